@@ -1,0 +1,22 @@
+// Whole-file read and atomic replace. Failures raise the interpreter's
+// OSError, so a caller that shows str(error) shows the system's own text.
+#pragma once
+
+#include <string>
+
+namespace borvia {
+
+// The file's bytes as text; raises OSError when it cannot be read.
+std::string read_whole_file(const std::string& path);
+
+// Writes `contents` to a new file in the same folder, flushes it to disk and
+// renames it over `path`. On any failure the new file is removed, `path` is
+// left as it was, and OSError is raised.
+void replace_file(const std::string& path, const std::string& contents);
+
+// Keeps a copy of an existing file that could not be read as a store, as
+// "<path>.unreadable-<YYYYmmdd-HHMMSS>", so that the save about to replace it
+// loses nothing. Returns the new name. Raises OSError when it cannot.
+std::string keep_unreadable_file(const std::string& path);
+
+}  // namespace borvia

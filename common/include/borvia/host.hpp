@@ -1,0 +1,33 @@
+// Plumbing for calls into the host's objects, so that no module repeats it.
+#pragma once
+
+#include <pybind11/pybind11.h>
+
+#include <string>
+
+namespace borvia {
+
+namespace py = pybind11;
+
+// adsk.core / adsk.fusion / adsk.cam, imported by name at each use so that a
+// reader always gets the host's current package.
+py::module_ host_core();
+py::module_ host_fusion();
+py::module_ host_cam();
+
+// adsk.core.Application.get().
+py::object host_application();
+
+// messageBox(text) or messageBox(text, title) on `ui`.
+void message_box(py::handle ui, const std::string& text);
+void message_box(py::handle ui, const std::string& text, const std::string& title);
+
+// owner.parameters.itemByName(name): the parameter, or none.
+py::object parameter(py::handle owner, const char* name);
+
+// Writes `expression` to the named parameter of `owner`. Returns false when
+// the owner has no parameter of that name; an expression the host rejects
+// raises.
+bool set_expression(py::handle owner, const char* name, const std::string& expression);
+
+}  // namespace borvia

@@ -1,0 +1,28 @@
+// Reaches the shared helpers from the tests.
+#include <pybind11/pybind11.h>
+
+#include "borvia/files.hpp"
+#include "borvia/guard.hpp"
+#include "borvia/module_path.hpp"
+#include "borvia/numbers.hpp"
+
+namespace py = pybind11;
+
+PYBIND11_MODULE(borvia_common_probe, m) {
+  m.def("number_text", [](py::handle value) { return borvia::number_text(value); });
+  m.def("round_to", &borvia::round_to);
+  m.def("round_whole", &borvia::round_whole);
+  m.def("fixed_text", &borvia::fixed_text);
+  m.def("parse_float", &borvia::parse_float);
+  m.def("read_whole_file", [](const std::string& path) { return py::bytes(borvia::read_whole_file(path)); });
+  m.def("replace_file", [](const std::string& path, py::bytes contents) {
+    borvia::replace_file(path, contents.cast<std::string>());
+  });
+  m.def("keep_unreadable_file", &borvia::keep_unreadable_file);
+  m.def("own_module_folder", &borvia::own_module_folder);
+  // Runs `body` under the catch-all; returns its result or "fallback".
+  m.def("guarded", [](const std::string& phase, py::object ui, py::object body) {
+    return borvia::guarded(phase, ui, [&] { return body(); }, [] { return py::object(py::str("fallback")); });
+  });
+  m.def("raise_cpp", [](const std::string& what) { throw std::runtime_error(what); });
+}

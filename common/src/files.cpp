@@ -1,0 +1,162 @@
+#include "borvia/files.hpp"
+
+#include <pybind11/pybind11.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <random>
+#include <string>
+
+#ifdef _WIN32
+#include <windows.h>
+#include <io.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace py = pybind11;
+
+namespace borvia {
+namespace {
+
+[[noreturn]] void raise_os_error(const std::string& path) {
+  PyErr_SetFromErrnoWithFilename(PyExc_OSError, path.c_str());
+  throw py::error_already_set();
+}
+
+[[maybe_unused]] std::string folder_of(const std::string& path) {
+  const auto cut = path.find_last_of("/\\");
+  return cut == std::string::npos ? std::string(".") : path.substr(0, cut);
+}
+
+std::string temporary_name_beside(const std::string& path) {
+  static std::mt19937_64 generator{std::random_device{}()};
+  char suffix[32];
+  std::snprintf(suffix, sizeof suffix, ".%016llx.tmp",
+                static_cast<unsigned long long>(generator()));
+  return path + suffix;
+}
+
+#ifdef _WIN32
+std::wstring wide(const std::string& text) {
+  const int size = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
+  std::wstring result(size > 0 ? size - 1 : 0, L'\0');
+  if (size > 1) MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, result.data(), size);
+  return result;
+}
+
+FILE* open_file(const std::string& path, const wchar_t* mode) {
+  return _wfopen(wide(path).c_str(), mode);
+}
+
+bool rename_over(const std::string& from, const std::string& to) {
+  if (MoveFileExW(wide(from).c_str(), wide(to).c_str(),
+                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return true;
+  errno = GetLastError() == ERROR_ACCESS_DENIED ? EACCES : EIO;
+  return false;
+}
+
+bool sync_file(FILE* file) { return _commit(_fileno(file)) == 0; }
+void remove_file(const std::string& path) { _wremove(wide(path).c_str()); }
+#else
+FILE* open_file(const std::string& path, const char* mode) { return std::fopen(path.c_str(), mode); }
+
+bool rename_over(const std::string& from, const std::string& to) {
+  return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool sync_file(FILE* file) { return fsync(fileno(file)) == 0; }
+void remove_file(const std::string& path) { std::remove(path.c_str()); }
+
+// A renamed file is only durable once its folder entry is.
+void sync_folder(const std::string& folder) {
+  const int handle = open(folder.c_str(), O_RDONLY);
+  if (handle >= 0) {
+    fsync(handle);
+    close(handle);
+  }
+}
+#endif
+
+#ifdef _WIN32
+#define BORVIA_MODE(text) L##text
+#else
+#define BORVIA_MODE(text) text
+#endif
+
+}  // namespace
+
+std::string read_whole_file(const std::string& path) {
+  FILE* file = open_file(path, BORVIA_MODE("rb"));
+  if (!file) raise_os_error(path);
+  std::string contents;
+  char buffer[65536];
+  size_t count;
+  while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) contents.append(buffer, count);
+  const bool failed = std::ferror(file) != 0;
+  const int saved_errno = errno;
+  std::fclose(file);
+  if (failed) {
+    errno = saved_errno;
+    raise_os_error(path);
+  }
+  return contents;
+}
+
+void replace_file(const std::string& path, const std::string& contents) {
+  const std::string temporary = temporary_name_beside(path);
+  FILE* file = open_file(temporary, BORVIA_MODE("wbx"));
+  if (!file) raise_os_error(temporary);
+  bool ok = std::fwrite(contents.data(), 1, contents.size(), file) == contents.size() &&
+            std::fflush(file) == 0 && sync_file(file);
+  int failure = ok ? 0 : errno;
+  if (std::fclose(file) != 0 && ok) {
+    ok = false;
+    failure = errno;
+  }
+  if (ok && !rename_over(temporary, path)) {
+    ok = false;
+    failure = errno;
+  }
+  if (!ok) {
+    remove_file(temporary);
+    errno = failure;
+    raise_os_error(path);
+  }
+#ifndef _WIN32
+  sync_folder(folder_of(path));
+#endif
+}
+
+std::string keep_unreadable_file(const std::string& path) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+#ifdef _WIN32
+  localtime_s(&local, &now);
+#else
+  localtime_r(&now, &local);
+#endif
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  std::string kept = path + ".unreadable-" + stamp;
+  for (int attempt = 2; ; ++attempt) {
+    FILE* probe = open_file(kept, BORVIA_MODE("rb"));
+    if (!probe) break;
+    std::fclose(probe);
+    kept = path + ".unreadable-" + stamp + "-" + std::to_string(attempt);
+  }
+  // A copy leaves the original in place should the save after this fail; a
+  // file that cannot even be read is moved aside instead.
+  try {
+    replace_file(kept, read_whole_file(path));
+  } catch (const py::error_already_set&) {
+    if (!rename_over(path, kept)) raise_os_error(path);
+  }
+  return kept;
+}
+
+}  // namespace borvia

@@ -1,0 +1,26 @@
+#include "borvia/numbers.hpp"
+
+namespace borvia {
+
+std::string number_text(py::handle value) { return py::str(value).cast<std::string>(); }
+
+std::string number_text(double value) { return number_text(py::float_(value)); }
+
+double round_to(double value, int decimals) {
+  return py::module_::import("builtins").attr("round")(value, decimals).cast<double>();
+}
+
+py::int_ round_whole(double value) {
+  return py::module_::import("builtins").attr("round")(value);
+}
+
+std::string fixed_text(double value, int decimals) {
+  const std::string spec = "." + std::to_string(decimals) + "f";
+  return py::module_::import("builtins").attr("format")(value, spec).cast<std::string>();
+}
+
+double parse_float(const std::string& text) {
+  return py::module_::import("builtins").attr("float")(text).cast<double>();
+}
+
+}  // namespace borvia

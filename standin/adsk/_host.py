@@ -1,0 +1,160 @@
+"""Instrumentation shared by every stand-in host object.
+
+Each public method and property of a class decorated with ``@host_class`` is
+wrapped so that a test can:
+
+* count calls by member ("Face.geometry") and read the time spent inside the
+  stand-in (``RECORDER.counts``, ``RECORDER.seconds``);
+* make a member raise, or answer a chosen value (none, a false value), from
+  its n-th call on, for one object or for every object of a class
+  (``RECORDER.inject``).
+
+Nested stand-in calls are timed once, by the outermost call, so the time
+inside the stand-in is never counted twice.
+"""
+
+import functools
+import time
+from collections import Counter
+
+
+class HostError(RuntimeError):
+    """What an injected fault raises unless the test names another error."""
+
+
+_RAISE = object()
+
+
+class _Fault:
+    def __init__(self, from_call, error, value):
+        self.from_call = from_call
+        self.error = error
+        self.value = value
+        self.calls = 0
+
+
+class Recorder:
+    def __init__(self):
+        self.reset()
+
+    def reset(self):
+        self.counts = Counter()
+        self.seconds = 0.0
+        self._depth = 0
+        self._faults = {}
+
+    # -- faults -------------------------------------------------------------
+    def inject(self, target, member, *, from_call=1, error=None, returns=_RAISE):
+        """Make ``member`` of ``target`` (an object or a class) fail.
+
+        From its ``from_call``-th call on (counted from now) it raises
+        ``error`` (a HostError by default), or answers ``returns`` when given.
+        """
+        if returns is _RAISE and error is None:
+            error = HostError(f"injected fault in {member}")
+        self._faults[(id(target), member)] = (target, _Fault(from_call, error, returns))
+
+    def clear_faults(self):
+        self._faults.clear()
+
+    def _fault_for(self, obj, member):
+        if not self._faults:
+            return None
+        entry = self._faults.get((id(obj), member))
+        if entry is None:
+            for klass in type(obj).__mro__:
+                entry = self._faults.get((id(klass), member))
+                if entry is not None:
+                    break
+        if entry is None:
+            return None
+        fault = entry[1]
+        fault.calls += 1
+        return fault if fault.calls >= fault.from_call else None
+
+    # -- calls --------------------------------------------------------------
+    def call(self, key, obj, member, func, args, kwargs):
+        self.counts[key] += 1
+        fault = self._fault_for(obj, member)
+        if fault is not None:
+            if fault.value is _RAISE:
+                raise fault.error
+            return fault.value
+        if self._depth:
+            return func(*args, **kwargs)
+        self._depth += 1
+        start = time.perf_counter()
+        try:
+            return func(*args, **kwargs)
+        finally:
+            self.seconds += time.perf_counter() - start
+            self._depth -= 1
+
+    def count(self, member):
+        """Calls of ``member``, given as "Class.member"."""
+        return self.counts[member]
+
+
+RECORDER = Recorder()
+
+
+def _wrap_function(key, member, func):
+    @functools.wraps(func)
+    def wrapper(self, *args, **kwargs):
+        return RECORDER.call(key, self, member, func, (self,) + args, kwargs)
+
+    return wrapper
+
+
+def host_class(cls):
+    """Instrument the public methods and properties defined on ``cls``."""
+    for member, value in list(vars(cls).items()):
+        if member.startswith("_"):
+            continue
+        key = f"{cls.__name__}.{member}"
+        if isinstance(value, property):
+            fget = _wrap_function(key, member, value.fget) if value.fget else None
+            fset = _wrap_function(key + "=", member + "=", value.fset) if value.fset else None
+            setattr(cls, member, property(fget, fset, value.fdel, value.__doc__))
+        elif isinstance(value, (staticmethod, classmethod)):
+            continue
+        elif callable(value):
+            setattr(cls, member, _wrap_function(key, member, value))
+    return cls
+
+
+@host_class
+class HostCollection:
+    """A host collection: insertion order, ``count``, ``item(i)``, ``len``,
+    ``[i]``, iteration, and false when empty."""
+
+    def __init__(self, items=()):
+        self._items = list(items)
+
+    @property
+    def count(self):
+        return len(self._items)
+
+    def item(self, index):
+        if 0 <= index < len(self._items):
+            return self._items[index]
+        return None
+
+    def __len__(self):
+        return len(self._items)
+
+    def __getitem__(self, index):
+        return self._items[index]
+
+    def __iter__(self):
+        return iter(list(self._items))
+
+    def __bool__(self):
+        return bool(self._items)
+
+    def _append(self, item):
+        self._items.append(item)
+        return item
+
+    def _remove(self, item):
+        self._items = [x for x in self._items if x is not item]

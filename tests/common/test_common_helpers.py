@@ -1,0 +1,142 @@
+"""The shared helpers every module links, reached through a probe module."""
+
+import os
+import stat
+import sys
+
+import pytest
+
+from conftest import PROJECT_DIR
+
+sys.path.insert(0, str(PROJECT_DIR / "build" / "probes"))
+probe = pytest.importorskip("borvia_common_probe")
+
+
+@pytest.mark.parametrize("value, text", [
+    (50.0, "50.0"), (12000, "12000"), (0.00001, "1e-05"), (1e16, "1e+16"),
+    (0.1 + 0.2, "0.30000000000000004"), (float("nan"), "nan"), (True, "True"),
+])
+def test_number_text_is_the_interpreters(value, text):
+    assert probe.number_text(value) == text
+
+
+@pytest.mark.parametrize("value, decimals, expected", [
+    (2.675, 2, 2.67),      # the stored double lies below the half
+    (0.125, 2, 0.12),      # exactly half: to the even digit
+    (0.375, 2, 0.38),
+    (5.0355, 3, round(5.0355, 3)),
+])
+def test_round_to_is_half_even_on_the_stored_double(value, decimals, expected):
+    assert probe.round_to(value, decimals) == expected
+
+
+def test_round_whole_gives_an_int():
+    assert [probe.round_whole(v) for v in (2.5, 3.5, -0.5)] == [2, 4, 0]
+    assert type(probe.round_whole(2.5)) is int
+
+
+def test_fixed_text_and_float_parsing_follow_the_interpreter():
+    assert probe.fixed_text(2.675, 2) == "2.67"
+    assert probe.fixed_text(1e-7, 3) == "0.000"
+    assert probe.parse_float(" 1_000.5 ") == 1000.5
+    assert probe.parse_float("inf") == float("inf")
+    with pytest.raises(ValueError):
+        probe.parse_float("1,5")
+
+
+def test_replace_file_writes_whole_file_and_leaves_no_temporary(tmp_path):
+    target = tmp_path / "store.json"
+    target.write_text("old")
+    probe.replace_file(str(target), b"new contents\r\n")
+    assert target.read_bytes() == b"new contents\r\n"
+    assert os.listdir(tmp_path) == ["store.json"]
+
+
+@pytest.mark.skipif(os.geteuid() == 0 if hasattr(os, "geteuid") else False,
+                    reason="root ignores folder permissions")
+def test_failed_replace_keeps_old_file_and_raises_os_error(tmp_path):
+    target = tmp_path / "store.json"
+    target.write_text("old")
+    tmp_path.chmod(stat.S_IRUSR | stat.S_IXUSR)
+    try:
+        with pytest.raises(PermissionError) as caught:
+            probe.replace_file(str(target), b"new")
+    finally:
+        tmp_path.chmod(stat.S_IRWXU)
+    assert "Permission denied" in str(caught.value)
+    assert target.read_text() == "old"
+    assert os.listdir(tmp_path) == ["store.json"]
+
+
+def test_replace_into_missing_folder_raises_with_the_systems_text(tmp_path):
+    with pytest.raises(FileNotFoundError, match="No such file or directory"):
+        probe.replace_file(str(tmp_path / "absent" / "store.json"), b"x")
+
+
+def test_read_whole_file_missing_raises_file_not_found(tmp_path):
+    with pytest.raises(FileNotFoundError):
+        probe.read_whole_file(str(tmp_path / "none.json"))
+
+
+def test_keep_unreadable_file_copies_it_aside(tmp_path):
+    target = tmp_path / "User_Materials.json"
+    target.write_bytes(b'{"a": 1,}')
+    kept = probe.keep_unreadable_file(str(target))
+    assert os.path.basename(kept).startswith("User_Materials.json.unreadable-")
+    assert open(kept, "rb").read() == b'{"a": 1,}'
+    assert target.read_bytes() == b'{"a": 1,}'
+    second = probe.keep_unreadable_file(str(target))
+    assert second != kept and os.path.exists(kept)
+
+
+def test_own_module_folder_is_the_modules_folder():
+    assert probe.own_module_folder() == os.path.dirname(os.path.realpath(probe.__file__))
+
+
+class RecordingUi:
+    def __init__(self):
+        self.texts = []
+
+    def messageBox(self, text):
+        self.texts.append(text)
+
+
+def failing_body():
+    raise ValueError("bad value")
+
+
+def test_guarded_shows_phase_with_the_formatted_trace_and_falls_back():
+    ui = RecordingUi()
+    assert probe.guarded("Hole Analysis Failed:\n{}", ui, failing_body) == "fallback"
+    [text] = ui.texts
+    assert text.startswith("Hole Analysis Failed:\nTraceback (most recent call last):\n")
+    assert 'in failing_body\n    raise ValueError("bad value")\n' in text
+    assert text.endswith("ValueError: bad value\n")
+
+
+def test_guarded_appends_trace_without_placeholder_and_formats_cpp_errors():
+    ui = RecordingUi()
+    probe.guarded("Failed to save settings:\n", ui, lambda: probe.raise_cpp("broken"))
+    assert ui.texts[0].startswith("Failed to save settings:\nTraceback")
+    assert ui.texts[0].endswith("RuntimeError: broken\n")
+
+
+def test_guarded_without_ui_or_with_failing_box_shows_nothing_and_does_not_raise():
+    class BrokenUi:
+        def messageBox(self, text):
+            raise RuntimeError("host gone")
+
+    assert probe.guarded("X:\n{}", None, failing_body) == "fallback"
+    assert probe.guarded("X:\n{}", BrokenUi(), failing_body) == "fallback"
+    assert probe.guarded("X:\n{}", RecordingUi(), lambda: 7) == 7
+
+
+def test_failed_rename_removes_the_new_file_even_as_root(tmp_path):
+    # A folder in the file's place makes the final rename fail for any user.
+    blocker = tmp_path / "store.json"
+    blocker.mkdir()
+    (blocker / "inside").write_text("kept")
+    with pytest.raises(OSError):
+        probe.replace_file(str(blocker), b"new")
+    assert sorted(os.listdir(tmp_path)) == ["store.json"]
+    assert (blocker / "inside").read_text() == "kept"

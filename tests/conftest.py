@@ -1,0 +1,54 @@
+"""Test set-up: the built add-in folder and the host stand-in on the path.
+
+The add-in folder is where the build lays the modules (BORVIA_ADDIN_DIR, by
+default build/Borvia). Modules fix paths and state when they load and cannot
+be imported afresh in one interpreter, so load-time cases run in a new
+interpreter through the ``fresh_python`` fixture.
+"""
+
+import os
+import subprocess
+import sys
+import textwrap
+from pathlib import Path
+
+import pytest
+
+PROJECT_DIR = Path(__file__).resolve().parent.parent
+ADDIN_DIR = Path(os.environ.get("BORVIA_ADDIN_DIR", PROJECT_DIR / "build" / "Borvia")).resolve()
+STANDIN_DIR = PROJECT_DIR / "standin"
+
+for folder in (str(STANDIN_DIR), str(ADDIN_DIR)):
+    if folder not in sys.path:
+        sys.path.insert(0, folder)
+
+
+class FreshPython:
+    """Runs a script in a new interpreter with the add-in folder and the
+    stand-in importable, and ``env`` laid over a clean environment."""
+
+    def __init__(self, tmp_path):
+        self.tmp_path = tmp_path
+
+    def run(self, code, env=None, unset=(), cwd=None, path=None):
+        environment = {k: v for k, v in os.environ.items() if k not in unset}
+        environment["PYTHONPATH"] = os.pathsep.join(
+            path if path is not None else [str(ADDIN_DIR), str(STANDIN_DIR)])
+        environment.update(env or {})
+        for name in unset:
+            environment.pop(name, None)
+        return subprocess.run(
+            [sys.executable, "-c", textwrap.dedent(code)],
+            env=environment, cwd=cwd or self.tmp_path,
+            capture_output=True, text=True, timeout=120)
+
+    def check(self, code, **kwargs):
+        """Like run, but fails the test on a non-zero exit; returns stdout."""
+        result = self.run(code, **kwargs)
+        assert result.returncode == 0, result.stderr
+        return result.stdout
+
+
+@pytest.fixture
+def fresh_python(tmp_path):
+    return FreshPython(tmp_path)
