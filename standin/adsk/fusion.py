@@ -1,0 +1,332 @@
+"""Stand-in ``adsk.fusion``: components, occurrences, bodies, faces, edges and
+the ray search.
+
+A body's faces and edges hold their data once (geometry, orientation, ray
+shape, neighbours); the host objects are views of that data, either native
+(no assembly context) or proxies seen through an occurrence. A proxy shows
+the same geometry as the native face (the stand-in transforms nothing) and an
+``entityToken`` of its own context. ``body.faces`` and ``face.edges`` give the
+same view objects on every read; ``edge.faces`` gives new ones each time, as
+a host hands out fresh wrappers, so only ``entityToken`` tells two views of
+one face apart from two faces.
+"""
+
+import enum
+import itertools
+
+from ._app import LOG
+from ._geometry import SurfaceEvaluator, Point3D, Matrix3D
+from ._host import HostCollection, host_class
+from ._rays import FaceIndex
+
+__all__ = [
+    "BRepEntityTypes", "Component", "Occurrence", "BRepBody", "BRepFace", "BRepEdge",
+]
+
+_serial = itertools.count(1)
+
+
+class BRepEntityTypes(enum.IntEnum):
+    BRepBodyEntityType = 0
+    BRepFaceEntityType = 1
+    BRepEdgeEntityType = 2
+    BRepVertexEntityType = 3
+
+
+def _cast(cls, obj):
+    return obj if isinstance(obj, cls) else None
+
+
+# -- data behind the views ------------------------------------------------------
+
+class _FaceData:
+    def __init__(self, body, surface, shape, sense, point):
+        self.body = body
+        self.surface, self.shape, self.sense = surface, shape, sense
+        self.fixed_normal = None
+        self.point = point          # a tuple, or None to take one from the shape
+        self.edges = []
+        self.token = f"face-{next(_serial)}"
+        self.native = BRepFace(self, None)
+
+    def point_tuple(self):
+        if self.point is None:
+            self.point = self.shape.point_on()
+        return self.point
+
+
+class _EdgeData:
+    def __init__(self, body, curve, point):
+        self.body = body
+        self.curve, self.point = curve, point
+        self.faces = []
+        self.token = f"edge-{next(_serial)}"
+        self.native = BRepEdge(self, None)
+
+
+class _BodyData:
+    def __init__(self, component, name):
+        self.component, self.name = component, name
+        self.faces, self.edges = [], []
+        self.token = f"body-{next(_serial)}"
+        self.native = BRepBody(self, None)
+
+    # -- building (for the test builders) --
+    def add_face(self, surface, shape, sense=1.0, point=None):
+        """``sense`` is -1 when the solid lies on the surface normal's side."""
+        face = _FaceData(self, surface, shape, sense, point)
+        self.faces.append(face)
+        self.component._changed()
+        return face
+
+    def add_edge(self, curve, point, faces):
+        """An edge bordering ``faces``, appended to each face's edges."""
+        edge = _EdgeData(self, curve, point)
+        edge.faces = list(faces)
+        for face in dict.fromkeys(faces):
+            face.edges.append(edge)
+        self.edges.append(edge)
+        return edge
+
+
+def _view(cls, data, context):
+    """The view of ``data`` in ``context``: one object per context."""
+    if context is None:
+        return data.native
+    return context._views.setdefault(id(data), cls(data, context))
+
+
+def _token(data, context):
+    return data.token if context is None else f"{data.token}@{context._token}"
+
+
+# -- host classes ---------------------------------------------------------------
+
+@host_class
+class Component:
+    def __init__(self, name="Component"):
+        self._name = name
+        self._bodies = []
+        self._index = None
+
+    def __repr__(self):
+        return f"Component({self._name!r})"
+
+    @property
+    def name(self):
+        return self._name
+
+    @property
+    def bRepBodies(self):
+        return HostCollection(b.native for b in self._bodies)
+
+    def findBRepUsingRay(self, *args):
+        """Faces (or bodies) of this component's own bodies that the half-line
+        from ``origin`` along ``direction`` meets, nearest first, in this
+        component's coordinates. Occurrences placed in the component are
+        not searched. Arguments after the entity type are accepted and have
+        no effect."""
+        origin, direction, entity_type = args[0], args[1], args[2]
+        p, d = origin._xyz(), direction._xyz()
+        LOG.add("ray", component=self, origin=p, direction=d,
+                entity_type=entity_type, argument_count=len(args))
+        if self._index is None:
+            self._index = FaceIndex((f, f.shape) for b in self._bodies for f in b.faces)
+        faces = self._index.cast(p, d)
+        if entity_type == BRepEntityTypes.BRepFaceEntityType:
+            return HostCollection(f.native for f in faces)
+        if entity_type == BRepEntityTypes.BRepBodyEntityType:
+            bodies = []
+            for f in faces:
+                if f.body.native not in bodies:
+                    bodies.append(f.body.native)
+            return HostCollection(bodies)
+        return HostCollection()
+
+    # -- building (for the test builders) --
+    def _new_body(self, name):
+        body = _BodyData(self, name)
+        self._bodies.append(body)
+        self._index = None
+        return body
+
+    def _changed(self):
+        self._index = None
+
+
+@host_class
+class Occurrence:
+    """An instance of a component; ``transform`` maps the component's
+    coordinates into the model frame."""
+
+    def __init__(self, component, transform=None, name=None, parent=None):
+        self._component = component
+        self._transform = transform if transform is not None else Matrix3D()
+        self._name = name or f"{component._name}:1"
+        self._parent = parent
+        self._children = []
+        self._token = f"occ-{next(_serial)}"
+        self._views = {}
+
+    def __repr__(self):
+        return f"Occurrence({self._name!r})"
+
+    @staticmethod
+    def cast(obj):
+        return _cast(Occurrence, obj)
+
+    @property
+    def name(self):
+        return self._name
+
+    @property
+    def component(self):
+        return self._component
+
+    @property
+    def transform(self):
+        return self._transform
+
+    @property
+    def assemblyContext(self):
+        return self._parent
+
+    @property
+    def childOccurrences(self):
+        return HostCollection(self._children)
+
+    @property
+    def bRepBodies(self):
+        return HostCollection(_view(BRepBody, b, self) for b in self._component._bodies)
+
+    @property
+    def entityToken(self):
+        return self._token
+
+
+@host_class
+class BRepBody:
+    def __init__(self, data, context):
+        self._d, self._ctx = data, context
+
+    def __repr__(self):
+        where = f" in {self._ctx._name}" if self._ctx else ""
+        return f"BRepBody({self._d.name!r}{where})"
+
+    @staticmethod
+    def cast(obj):
+        return _cast(BRepBody, obj)
+
+    @property
+    def name(self):
+        return self._d.name
+
+    @property
+    def faces(self):
+        return HostCollection(_view(BRepFace, f, self._ctx) for f in self._d.faces)
+
+    @property
+    def edges(self):
+        return HostCollection(_view(BRepEdge, e, self._ctx) for e in self._d.edges)
+
+    @property
+    def parentComponent(self):
+        return self._d.component
+
+    @property
+    def assemblyContext(self):
+        return self._ctx
+
+    @property
+    def nativeObject(self):
+        return None if self._ctx is None else self._d.native
+
+    @property
+    def entityToken(self):
+        return _token(self._d, self._ctx)
+
+    def createForAssemblyContext(self, occurrence):
+        return _view(BRepBody, self._d, occurrence)
+
+
+@host_class
+class BRepFace:
+    def __init__(self, data, context):
+        self._d, self._ctx = data, context
+
+    def __repr__(self):
+        return f"BRepFace({_token(self._d, self._ctx)})"
+
+    @staticmethod
+    def cast(obj):
+        return _cast(BRepFace, obj)
+
+    @property
+    def geometry(self):
+        return self._d.surface
+
+    @property
+    def pointOnFace(self):
+        return Point3D(*self._d.point_tuple())
+
+    @property
+    def evaluator(self):
+        return SurfaceEvaluator(self._d.surface, self._d.sense, self._d.fixed_normal)
+
+    @property
+    def edges(self):
+        return HostCollection(_view(BRepEdge, e, self._ctx) for e in self._d.edges)
+
+    @property
+    def body(self):
+        return _view(BRepBody, self._d.body, self._ctx)
+
+    @property
+    def assemblyContext(self):
+        return self._ctx
+
+    @property
+    def nativeObject(self):
+        return None if self._ctx is None else self._d.native
+
+    @property
+    def entityToken(self):
+        return _token(self._d, self._ctx)
+
+
+@host_class
+class BRepEdge:
+    def __init__(self, data, context):
+        self._d, self._ctx = data, context
+
+    def __repr__(self):
+        return f"BRepEdge({_token(self._d, self._ctx)})"
+
+    @staticmethod
+    def cast(obj):
+        return _cast(BRepEdge, obj)
+
+    @property
+    def geometry(self):
+        return self._d.curve
+
+    @property
+    def faces(self):
+        # Fresh views on every read: identity says nothing about the face.
+        return HostCollection(BRepFace(f, self._ctx) for f in self._d.faces)
+
+    @property
+    def pointOnEdge(self):
+        return Point3D(*self._d.point)
+
+    @property
+    def body(self):
+        return _view(BRepBody, self._d.body, self._ctx)
+
+    @property
+    def assemblyContext(self):
+        return self._ctx
+
+    @property
+    def entityToken(self):
+        return _token(self._d, self._ctx)

@@ -1,0 +1,2 @@
+"""Test builders for the stand-in host: install, parts, tool libraries and
+the scripted user."""
