@@ -1,0 +1,299 @@
+"""Application, documents, products, values and the global host log."""
+
+import enum
+from collections import namedtuple
+
+from ._host import RECORDER, HostCollection, host_class
+
+__all__ = [
+    "Application", "Document", "Documents", "Products", "Product", "UnitsManager",
+    "MessageBoxButtonTypes", "MessageBoxIconTypes", "DialogResults", "DropDownStyles",
+    "ValueInput", "ObjectCollection", "URL", "doEvents", "LOG",
+]
+
+
+# -- the global ordered log -----------------------------------------------------
+
+LogEntry = namedtuple("LogEntry", "kind data")
+
+
+class HostLog:
+    """Every observable host action, in the order it happened.
+
+    Kinds: "messageBox", "createProgressDialog", "progress.show",
+    "progress.value", "progress.hide", "doEvents", "handler.add",
+    "createInput", "add", "parameter", "query", "generateToolpath",
+    "toolLibraryAtURL", and "ray" (written by the B-Rep half).
+    """
+
+    def __init__(self):
+        self.entries = []
+
+    def add(self, kind, **data):
+        self.entries.append(LogEntry(kind, data))
+
+    def of(self, *kinds):
+        """The data of the entries of the given kinds, in order."""
+        return [e.data for e in self.entries if e.kind in kinds]
+
+    def kinds(self):
+        return [e.kind for e in self.entries]
+
+    def clear(self):
+        self.entries.clear()
+
+
+LOG = HostLog()
+
+
+def static_call(owner, member, func, *args):
+    """Count and fault-check a static host member, injected on ``owner``."""
+    return RECORDER.call(f"{owner.__name__}.{member}", owner, member, func, args, {})
+
+
+# -- enumerations ---------------------------------------------------------------
+
+class MessageBoxButtonTypes(enum.IntEnum):
+    OKButtonType = 0
+    OKCancelButtonType = 1
+    RetryCancelButtonType = 2
+    YesNoButtonType = 3
+    YesNoCancelButtonType = 4
+
+
+class MessageBoxIconTypes(enum.IntEnum):
+    NoIconIconType = 0
+    QuestionIconType = 1
+    InformationIconType = 2
+    WarningIconType = 3
+    CriticalIconType = 4
+
+
+class DialogResults(enum.IntEnum):
+    DialogError = -1
+    DialogOK = 0
+    DialogCancel = 1
+    DialogNo = 2
+    DialogYes = 3
+
+
+class DropDownStyles(enum.IntEnum):
+    LabeledIconDropDownStyle = 0
+    CheckBoxDropDownStyle = 1
+    TextListDropDownStyle = 2
+
+
+# -- doEvents -------------------------------------------------------------------
+
+# Futures that complete after a number of doEvents calls listen here.
+_do_events_listeners = []
+
+
+def _do_events():
+    LOG.add("doEvents")
+    for listener in list(_do_events_listeners):
+        listener()
+    return True
+
+
+def doEvents():
+    """Let the host process its events: returns at once."""
+    return RECORDER.call("doEvents", doEvents, "doEvents", _do_events, (), {})
+
+
+# -- values ---------------------------------------------------------------------
+
+@host_class
+class ValueInput:
+    """A real number (cm for lengths) or a text, as a criterion or an input value."""
+
+    def __init__(self, kind, value):
+        self._kind = kind
+        self._value = value
+
+    @staticmethod
+    def createByReal(value):
+        return static_call(ValueInput, "createByReal", lambda v: ValueInput("real", float(v)), value)
+
+    @staticmethod
+    def createByString(text):
+        return static_call(ValueInput, "createByString", lambda t: ValueInput("string", str(t)), text)
+
+    @property
+    def kind(self):
+        """Either "real" or "string"."""
+        return self._kind
+
+    @property
+    def realValue(self):
+        return self._value if self._kind == "real" else 0.0
+
+    @property
+    def stringValue(self):
+        return self._value if self._kind == "string" else ""
+
+    @property
+    def isValid(self):
+        return True
+
+    def __repr__(self):
+        return f"ValueInput({self._kind}, {self._value!r})"
+
+
+@host_class
+class ObjectCollection(HostCollection):
+    @staticmethod
+    def create():
+        return static_call(ObjectCollection, "create", ObjectCollection)
+
+    def add(self, item):
+        self._append(item)
+        return True
+
+    def clear(self):
+        self._items.clear()
+        return True
+
+    def contains(self, item):
+        return any(x is item for x in self._items)
+
+
+@host_class
+class URL:
+    def __init__(self, text):
+        self._text = text
+
+    @staticmethod
+    def create(text):
+        return static_call(URL, "create", lambda t: URL(str(t)), text)
+
+    def toString(self):
+        return self._text
+
+    def __repr__(self):
+        return f"URL({self._text!r})"
+
+
+# -- documents and products -----------------------------------------------------
+
+@host_class
+class UnitsManager:
+    def __init__(self, defaultLengthUnits="mm"):
+        self._units = defaultLengthUnits
+
+    @property
+    def defaultLengthUnits(self):
+        return self._units
+
+    @defaultLengthUnits.setter
+    def defaultLengthUnits(self, text):
+        self._units = text
+
+
+@host_class
+class Product:
+    """A product of a document; ``unitsManager`` can be set to none."""
+
+    def __init__(self, productType="DesignProductType", units="mm"):
+        self._productType = productType
+        self._unitsManager = UnitsManager(units)
+
+    @property
+    def productType(self):
+        return self._productType
+
+    @property
+    def unitsManager(self):
+        return self._unitsManager
+
+    @unitsManager.setter
+    def unitsManager(self, manager):
+        self._unitsManager = manager
+
+
+@host_class
+class Products(HostCollection):
+    def itemByProductType(self, productType):
+        for product in self._items:
+            if product.productType == productType:
+                return product
+        return None
+
+
+@host_class
+class Document:
+    def __init__(self, name="Untitled", products=()):
+        self._name = name
+        self._products = Products(products)
+
+    @property
+    def name(self):
+        return self._name
+
+    @property
+    def products(self):
+        return self._products
+
+
+@host_class
+class Documents(HostCollection):
+    pass
+
+
+# -- the application ------------------------------------------------------------
+
+@host_class
+class Application:
+    """The running host. ``Application.get()`` answers the current one.
+
+    What ``get()`` does is set by the test kit: the current application,
+    none (``Application._current = None``) or an error (inject a fault on
+    ``Application``, member "get").
+    """
+
+    _current = None
+
+    def __init__(self, userInterface=None):
+        self._userInterface = userInterface
+        self._documents = Documents()
+        self._activeDocument = None
+        self._activeProduct = None
+
+    @staticmethod
+    def get():
+        return static_call(Application, "get", lambda: Application._current)
+
+    @property
+    def userInterface(self):
+        return self._userInterface
+
+    @userInterface.setter
+    def userInterface(self, ui):
+        self._userInterface = ui
+
+    @property
+    def documents(self):
+        return self._documents
+
+    @property
+    def activeDocument(self):
+        return self._activeDocument
+
+    @activeDocument.setter
+    def activeDocument(self, document):
+        self._activeDocument = document
+
+    @property
+    def activeProduct(self):
+        return self._activeProduct
+
+    @activeProduct.setter
+    def activeProduct(self, product):
+        self._activeProduct = product
+
+
+def _reset():
+    """Forget the current application, the log and the doEvents listeners."""
+    Application._current = None
+    LOG.clear()
+    _do_events_listeners.clear()

@@ -1,0 +1,642 @@
+"""Stand-in ``adsk.cam``: the CAM product, setups, operations, parameters,
+toolpath generation and the local tool libraries."""
+
+import json
+import os
+
+from ._app import LOG, Product, _do_events_listeners, static_call
+from ._host import RECORDER, HostCollection, HostError, host_class
+
+# The parameter names each strategy carries, on its operation input and on
+# the operation made from it. A CAM product can drop names per strategy
+# (``CAM.missing_input_parameters`` / ``missing_operation_parameters``).
+_HEIGHTS = ("clearanceHeight_mode", "clearanceHeight_offset",
+            "retractHeight_mode", "retractHeight_offset")
+
+STRATEGY_PARAMETERS = {
+    "folder": (),
+    "drill": (
+        "cycleType", "holeMode", "autoMergeHoleSegments", "bottomHeight_mode",
+        "bottomHeight_offset", "holeFaces", "peckingDepth", "drillTipThroughBottom",
+        "breakThroughDepth", "dwellingPeriod", "toChamferWidth", "topHeight_mode",
+        "topHeight_offset", "threadPitch", "tool_spindleSpeed",
+        "tool_useFeedPerRevolution", "tool_feedPerRevolution", "tool_feedPlunge",
+    ) + _HEIGHTS,
+    "thread": (
+        "holeMode", "circularFaces", "threadPitch", "pitchDiameterOffset",
+        "threadingHand", "bottomHeight_mode", "bottomHeight_offset", "topHeight_mode",
+        "topHeight_offset", "doMultiplePasses", "stepover", "tool_spindleSpeed",
+        "tool_feedCutting", "tool_feedPlunge",
+    ),
+    "bore": (
+        "holeMode", "circularFaces", "topHeight_mode", "bottomHeight_mode",
+        "useStockToLeave", "stockToLeave", "doMultiplePasses", "numberOfStepovers",
+        "stepover", "plungeAngle", "tool_spindleSpeed", "tool_feedCutting",
+        "tool_feedPlunge",
+    ) + _HEIGHTS,
+}
+
+# Real-valued tool criteria match when they differ by at most this (cm).
+CRITERIA_TOLERANCE_CM = 1e-6
+
+LOCAL_LIBRARY_ROOT = "toollibraryroot://Local/"
+
+
+# -- parameters -----------------------------------------------------------------
+
+@host_class
+class ParameterValue:
+    def __init__(self, parameter, value=None):
+        self._parameter = parameter
+        self._value = value
+
+    @property
+    def value(self):
+        return self._value
+
+    @value.setter
+    def value(self, value):
+        self._value = value
+        self._parameter._written(value=value)
+
+
+@host_class
+class CAMParameter:
+    """A named parameter. Expression texts are stored unchanged, never
+    evaluated; every write goes to the owner's ``parameter_writes`` and the
+    global log."""
+
+    def __init__(self, owner, name, expression="", value=None):
+        self._owner = owner
+        self._name = name
+        self._expression = expression
+        self._value = ParameterValue(self, value)
+
+    @property
+    def name(self):
+        return self._name
+
+    @property
+    def expression(self):
+        return self._expression
+
+    @expression.setter
+    def expression(self, text):
+        self._expression = text
+        self._written(expression=text)
+
+    @property
+    def value(self):
+        return self._value
+
+    def _written(self, **what):
+        if self._owner is None:
+            return
+        self._owner.parameter_writes.append((self._name,) + tuple(what.values()))
+        LOG.add("parameter", owner=self._owner, name=self._name, **what)
+
+
+@host_class
+class CAMParameters(HostCollection):
+    def itemByName(self, name):
+        for parameter in self._items:
+            if parameter.name == name:
+                return parameter
+        return None
+
+
+def _make_parameters(owner, cam, strategy, missing, copy_from=None):
+    parameters = CAMParameters()
+    for name in STRATEGY_PARAMETERS.get(strategy, ()):
+        if name in missing.get(strategy, ()):
+            continue
+        source = copy_from.itemByName(name) if copy_from is not None else None
+        parameter = CAMParameter(owner, name)
+        if source is not None:
+            parameter._expression = source._expression
+            parameter._value._value = source._value._value
+        fault = cam.parameter_faults.get(name) if cam is not None else None
+        if fault is not None:
+            RECORDER.inject(parameter, fault[0], **fault[1])
+        parameters._append(parameter)
+    return parameters
+
+
+# -- operations and folders -----------------------------------------------------
+
+@host_class
+class OperationInput:
+    def __init__(self, cam, strategy):
+        self._strategy = strategy
+        self._displayName = ""
+        self._tool = None
+        self.parameter_writes = []
+        self._parameters = _make_parameters(self, cam, strategy, cam.missing_input_parameters)
+
+    @property
+    def strategy(self):
+        return self._strategy
+
+    @property
+    def displayName(self):
+        return self._displayName
+
+    @displayName.setter
+    def displayName(self, text):
+        self._displayName = text
+
+    @property
+    def tool(self):
+        return self._tool
+
+    @tool.setter
+    def tool(self, tool):
+        self._tool = tool
+
+    @property
+    def parameters(self):
+        return self._parameters
+
+
+@host_class
+class OperationBase:
+    """What operations and folders share."""
+
+    def __init__(self, owner, strategy, name):
+        self._owner = owner
+        self._strategy = strategy
+        self._name = name
+
+    @property
+    def strategy(self):
+        return self._strategy
+
+    @property
+    def name(self):
+        return self._name
+
+    @name.setter
+    def name(self, text):
+        self._name = text
+
+    @property
+    def parentOperations(self):
+        return self._owner
+
+    def deleteMe(self):
+        self._owner._remove(self)
+        return True
+
+    def __repr__(self):
+        return f"{type(self).__name__}({self._strategy!r}, {self._name!r})"
+
+
+@host_class
+class Operation(OperationBase):
+    """A created operation. ``hasError`` / ``isToolpathValid`` tell whether
+    its toolpath failed (set at generation by ``CAM.toolpath_fails``)."""
+
+    def __init__(self, owner, cam, input):
+        super().__init__(owner, input.strategy, input.displayName or input.strategy)
+        self._tool = input.tool
+        self._hasToolpath = False
+        self._hasError = False
+        self.parameter_writes = []
+        self._parameters = _make_parameters(self, cam, input.strategy, cam.missing_operation_parameters,
+                                            copy_from=input.parameters)
+
+    @property
+    def tool(self):
+        return self._tool
+
+    @property
+    def parameters(self):
+        return self._parameters
+
+    @property
+    def hasToolpath(self):
+        return self._hasToolpath
+
+    @property
+    def hasError(self):
+        return self._hasError
+
+    @property
+    def isToolpathValid(self):
+        return self._hasToolpath and not self._hasError
+
+
+@host_class
+class CAMFolder(OperationBase):
+    def __init__(self, owner, cam, input):
+        super().__init__(owner, "folder", input.displayName or "Folder")
+        self._operations = Operations(cam, self)
+        self.parameter_writes = []
+        self._parameters = CAMParameters()
+
+    @property
+    def operations(self):
+        return self._operations
+
+    @property
+    def parameters(self):
+        return self._parameters
+
+
+@host_class
+class Operations(HostCollection):
+    """A setup's top-level operations, or a folder's own."""
+
+    def __init__(self, cam, owner):
+        super().__init__()
+        self._cam = cam
+        self._owner = owner
+
+    @property
+    def parent(self):
+        return self._owner
+
+    def itemByName(self, name):
+        for item in self._items:
+            if item.name == name:
+                return item
+        return None
+
+    def createInput(self, strategy):
+        if strategy not in STRATEGY_PARAMETERS:
+            raise HostError(f"unknown strategy '{strategy}'")
+        input = OperationInput(self._cam, strategy)
+        LOG.add("createInput", operations=self, strategy=strategy, input=input)
+        return input
+
+    def add(self, input):
+        kind = CAMFolder if input.strategy == "folder" else Operation
+        operation = self._append(kind(self, self._cam, input))
+        LOG.add("add", operations=self, input=input, operation=operation)
+        return operation
+
+    def _all(self):
+        for item in self._items:
+            if isinstance(item, CAMFolder):
+                yield from item.operations._all()
+            else:
+                yield item
+
+
+# -- setups, the CAM product and toolpath generation ----------------------------
+
+@host_class
+class Setup:
+    def __init__(self, cam, name, isActive=False, models=(), fixtures=(), workCoordinateSystem=None):
+        if workCoordinateSystem is None:
+            from ._geometry import Matrix3D
+
+            workCoordinateSystem = Matrix3D.create()
+        self._cam = cam
+        self._name = name
+        self._isActive = isActive
+        self._models = HostCollection(models)
+        self._fixtures = HostCollection(fixtures)
+        self._workCoordinateSystem = workCoordinateSystem
+        self._operations = Operations(cam, self)
+
+    @property
+    def name(self):
+        return self._name
+
+    @name.setter
+    def name(self, text):
+        self._name = text
+
+    @property
+    def isActive(self):
+        return self._isActive
+
+    @isActive.setter
+    def isActive(self, flag):
+        self._isActive = flag
+
+    @property
+    def models(self):
+        return self._models
+
+    @models.setter
+    def models(self, models):
+        self._models = models
+
+    @property
+    def fixtures(self):
+        return self._fixtures
+
+    @fixtures.setter
+    def fixtures(self, fixtures):
+        self._fixtures = fixtures
+
+    @property
+    def workCoordinateSystem(self):
+        return self._workCoordinateSystem
+
+    @workCoordinateSystem.setter
+    def workCoordinateSystem(self, matrix):
+        self._workCoordinateSystem = matrix
+
+    @property
+    def operations(self):
+        return self._operations
+
+    @property
+    def allOperations(self):
+        return HostCollection(self._operations._all())
+
+    @property
+    def parent(self):
+        return self._cam
+
+
+@host_class
+class Setups(HostCollection):
+    def itemByName(self, name):
+        for setup in self._items:
+            if setup.name == name:
+                return setup
+        return None
+
+
+@host_class
+class GenerateToolpathFuture:
+    """Complete after ``polls`` false reads of ``isGenerationCompleted``, or
+    after ``do_events`` calls of ``adsk.doEvents``; never when both are none."""
+
+    def __init__(self, operations, polls=0, do_events=None):
+        self._operations = operations
+        self.polls_left = polls
+        self.do_events_left = do_events
+        self.reads = 0
+        if do_events is not None:
+            _do_events_listeners.append(self._on_do_events)
+
+    def _on_do_events(self):
+        if self.do_events_left:
+            self.do_events_left -= 1
+
+    @property
+    def isGenerationCompleted(self):
+        self.reads += 1
+        if self.do_events_left is not None:
+            return self.do_events_left <= 0
+        if self.polls_left is None:
+            return False
+        if self.polls_left > 0:
+            self.polls_left -= 1
+            return False
+        return True
+
+    @property
+    def numberOfOperations(self):
+        return len(self._operations)
+
+
+@host_class
+class CAM(Product):
+    """The CAM product of a document.
+
+    Test controls (plain attributes): ``toolpath_polls`` / ``toolpath_do_events``
+    (see GenerateToolpathFuture; polls none and do_events none: never),
+    ``toolpath_fails`` (operation -> bool, applied at generation),
+    ``missing_input_parameters`` / ``missing_operation_parameters``
+    (strategy -> names left out) and ``parameter_faults`` (name ->
+    (member, inject keywords) injected on every parameter of that name).
+    """
+
+    def __init__(self, units="mm"):
+        super().__init__("CAMProductType", units)
+        self._setups = Setups()
+        self.toolpath_polls = 0
+        self.toolpath_do_events = None
+        self.toolpath_fails = None
+        self.missing_input_parameters = {}
+        self.missing_operation_parameters = {}
+        self.parameter_faults = {}
+        self.futures = []
+
+    @property
+    def setups(self):
+        return self._setups
+
+    @property
+    def allOperations(self):
+        return HostCollection(op for setup in self._setups for op in setup.operations._all())
+
+    def generateToolpath(self, operations):
+        items = list(operations)
+        for operation in items:
+            if isinstance(operation, Operation):
+                operation._hasToolpath = True
+                operation._hasError = bool(self.toolpath_fails and self.toolpath_fails(operation))
+        future = GenerateToolpathFuture(items, self.toolpath_polls, self.toolpath_do_events)
+        self.futures.append(future)
+        LOG.add("generateToolpath", cam=self, operations=items, future=future)
+        return future
+
+
+# -- tools and libraries --------------------------------------------------------
+
+@host_class
+class Tool:
+    """A library tool: ``type`` text, ``name`` and the parameters it defines."""
+
+    def __init__(self, type, name, parameters=None):
+        self._type = type
+        self._name = name
+        self._parameters = CAMParameters()
+        for key, value in (parameters or {}).items():
+            self._parameters._append(CAMParameter(None, key, str(value), value))
+
+    @property
+    def type(self):
+        return self._type
+
+    @property
+    def name(self):
+        return self._name
+
+    @property
+    def description(self):
+        return self._name
+
+    @property
+    def parameters(self):
+        return self._parameters
+
+    def __repr__(self):
+        return f"Tool({self._type!r}, {self._name!r})"
+
+
+_UNIT_TO_CM = {"mm": 0.1, "millimeters": 0.1, "cm": 1.0, "centimeters": 1.0,
+               "in": 2.54, "inches": 2.54}
+
+
+def tool_from_record(record):
+    """A Tool from one entry of a library file (see the stand-in README)."""
+    unit = record.get("unit", "mm")
+    if unit not in _UNIT_TO_CM:
+        raise HostError(f"unknown tool unit '{unit}'")
+    scale = _UNIT_TO_CM[unit]
+    geometry = record.get("geometry", {})
+    parameters = {}
+    if "diameter" in geometry:
+        parameters["tool_diameter"] = geometry["diameter"] * scale
+    if "flutes" in geometry:
+        parameters["tool_numberOfFlutes"] = geometry["flutes"]
+    if "thread_pitch" in geometry:
+        parameters["tool_threadPitch"] = geometry["thread_pitch"] * scale
+    return Tool(record["type"], record.get("description", ""), parameters)
+
+
+def _criterion_matches(tool, name, value_input):
+    if name == "tool_type":
+        return value_input.kind == "string" and tool.type == value_input.stringValue
+    parameter = tool.parameters.itemByName(name)
+    if parameter is None:
+        return False
+    held = parameter.value._value
+    if value_input.kind == "string":
+        return str(held) == value_input.stringValue
+    return isinstance(held, (int, float)) and abs(held - value_input.realValue) <= CRITERIA_TOLERANCE_CM
+
+
+@host_class
+class ToolQueryResult:
+    def __init__(self, tool):
+        self._tool = tool
+
+    @property
+    def tool(self):
+        return self._tool
+
+
+@host_class
+class ToolQueryCriteria:
+    def __init__(self):
+        self._items = []
+
+    def add(self, name, value):
+        self._items.append((name, value))
+        return True
+
+    @property
+    def count(self):
+        return len(self._items)
+
+
+@host_class
+class ToolQuery:
+    """Criteria narrow the query (logical AND); see CRITERIA_TOLERANCE_CM."""
+
+    def __init__(self, library):
+        self._library = library
+        self._criteria = ToolQueryCriteria()
+
+    @property
+    def criteria(self):
+        return self._criteria
+
+    def execute(self):
+        criteria = list(self._criteria._items)
+        tools = [tool for tool in self._library._tools
+                 if all(_criterion_matches(tool, name, value) for name, value in criteria)]
+        results = HostCollection(ToolQueryResult(tool) for tool in tools)
+        record = {"library": self._library, "criteria": criteria, "tools": tools}
+        self._library.queries.append(record)
+        LOG.add("query", **record)
+        return results
+
+
+@host_class
+class ToolLibrary(HostCollection):
+    """Iterates its tools in file order; ``queries`` logs every execute."""
+
+    def __init__(self, tools=(), url=""):
+        super().__init__(tools)
+        self._tools = self._items
+        self._url = url
+        self.queries = []
+
+    @classmethod
+    def from_json(cls, data, url=""):
+        return cls([tool_from_record(r) for r in data["tools"]], url)
+
+    def __bool__(self):
+        return True  # a library object, even an empty one, is a found library
+
+    @property
+    def url(self):
+        return self._url
+
+    def createQuery(self):
+        return ToolQuery(self)
+
+
+def local_library_folder(appdata=None):
+    """The host's local tool-library folder below ``APPDATA``."""
+    appdata = os.environ.get("APPDATA", "") if appdata is None else appdata
+    return os.path.join(appdata, "Autodesk", "CAM360", "libraries", "Local")
+
+
+@host_class
+class ToolLibraries:
+    """Resolves a URL by its text: first ``registry`` (text -> ToolLibrary),
+    then a file below the local library folder. A file is read once; the
+    same library (and tools) answers every later call."""
+
+    def __init__(self):
+        self.registry = {}
+
+    def toolLibraryAtURL(self, url):
+        text = url.toString()
+        library = self.registry.get(text)
+        if library is None and text.startswith(LOCAL_LIBRARY_ROOT):
+            relative = text[len(LOCAL_LIBRARY_ROOT):]
+            path = os.path.join(local_library_folder(), *relative.split("/"))
+            if os.path.isfile(path):
+                with open(path, encoding="utf-8") as handle:
+                    library = ToolLibrary.from_json(json.load(handle), text)
+                self.registry[text] = library
+        LOG.add("toolLibraryAtURL", url=text, library=library)
+        return library
+
+
+@host_class
+class LibraryManager:
+    def __init__(self):
+        self._toolLibraries = ToolLibraries()
+
+    @property
+    def toolLibraries(self):
+        return self._toolLibraries
+
+
+@host_class
+class CAMManager:
+    _current = None
+
+    def __init__(self):
+        self._libraryManager = LibraryManager()
+
+    @staticmethod
+    def get():
+        return static_call(CAMManager, "get", CAMManager._current_or_new)
+
+    @staticmethod
+    def _current_or_new():
+        if CAMManager._current is None:
+            CAMManager._current = CAMManager()
+        return CAMManager._current
+
+    @property
+    def libraryManager(self):
+        return self._libraryManager
+
+
+def _reset():
+    CAMManager._current = None

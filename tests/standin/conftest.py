@@ -1,0 +1,1 @@
+from testkit.pytest_plugin import appdata, fresh_host, host_state  # noqa: F401
