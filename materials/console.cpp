@@ -1,0 +1,11 @@
+#include "console.hpp"
+
+namespace borvia::materials {
+
+void console_line(const std::string& line) { py::module_::import("builtins").attr("print")(line); }
+
+std::string error_text(const py::error_already_set& error) { return py::str(error.value()).cast<std::string>(); }
+
+bool is_ordinary_error(const py::error_already_set& error) { return error.matches(PyExc_Exception); }
+
+}  // namespace borvia::materials

@@ -1,0 +1,17 @@
+// Reading the user's presets.
+#pragma once
+
+#include <pybind11/pybind11.h>
+
+#include <string>
+
+namespace borvia::materials {
+
+namespace py = pybind11;
+
+// The presets the file at `path` holds, or a new empty dictionary when it is
+// missing, unreadable, corrupted or not an object (with a console line for
+// the last three). Never raises for file or content errors.
+py::dict load_user_presets(const std::string& path);
+
+}  // namespace borvia::materials

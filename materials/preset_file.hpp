@@ -1,0 +1,35 @@
+// The user preset file: reading it as a JSON object, and its written form.
+#pragma once
+
+#include <pybind11/pybind11.h>
+
+#include <string>
+
+namespace borvia::materials {
+
+namespace py = pybind11;
+
+enum class PresetFileState {
+  missing,     // nothing at the path
+  object,      // a JSON object: `presets` holds it
+  not_object,  // valid JSON of another kind
+  corrupted,   // not valid JSON (also an empty file or one with a byte-order mark)
+  unreadable,  // cannot be opened or read, or not UTF-8: `error` says why
+};
+
+struct PresetFile {
+  PresetFileState state;
+  py::object presets;
+  std::string error;
+};
+
+// Reads the whole file as UTF-8 text and parses it with the interpreter's
+// JSON reader; members keep the file's order.
+PresetFile read_preset_file(const std::string& path);
+
+// The file's text: the interpreter's JSON writer with four-space indent and
+// ASCII escapes, the platform's line breaks, no final line break. Raises
+// what the writer raises for a value it cannot write.
+std::string preset_file_text(py::handle presets);
+
+}  // namespace borvia::materials
