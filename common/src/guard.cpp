@@ -48,11 +48,15 @@ std::string failure_text(const std::string& phase, const std::string& trace) {
 }
 
 void show_failure(py::handle ui, const std::string& phase, const std::string& trace) {
+  show_failure_text(ui, failure_text(phase, trace));
+}
+
+void show_failure_text(py::handle ui, const std::string& text) {
   try {
     py::object target = py::reinterpret_borrow<py::object>(ui);
     if (!target.is_none() && PyCallable_Check(target.ptr()) && !py::hasattr(target, "messageBox"))
       target = target();
-    if (!target.is_none() && py::bool_(target)) target.attr("messageBox")(failure_text(phase, trace));
+    if (!target.is_none() && py::bool_(target)) target.attr("messageBox")(text);
   } catch (...) {
   }
 }

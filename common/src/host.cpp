@@ -8,6 +8,27 @@ py::module_ host_cam() { return py::module_::import("adsk.cam"); }
 
 py::object host_application() { return host_core().attr("Application").attr("get")(); }
 
+std::vector<py::object> unpack(py::handle values, size_t count) {
+  py::iterator items;
+  try {
+    items = py::iter(values);
+  } catch (py::error_already_set& error) {
+    if (!error.matches(PyExc_TypeError)) throw;
+    throw py::type_error("cannot unpack non-iterable " +
+                         py::str(py::type::handle_of(values).attr("__name__")).cast<std::string>() + " object");
+  }
+  std::vector<py::object> unpacked;
+  for (; items != py::iterator::sentinel(); ++items) {
+    if (unpacked.size() == count)
+      throw py::value_error("too many values to unpack (expected " + std::to_string(count) + ")");
+    unpacked.push_back(py::reinterpret_borrow<py::object>(*items));
+  }
+  if (unpacked.size() < count)
+    throw py::value_error("not enough values to unpack (expected " + std::to_string(count) + ", got " +
+                          std::to_string(unpacked.size()) + ")");
+  return unpacked;
+}
+
 void message_box(py::handle ui, const std::string& text) { ui.attr("messageBox")(text); }
 
 void message_box(py::handle ui, const std::string& text, const std::string& title) {

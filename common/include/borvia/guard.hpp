@@ -25,6 +25,10 @@ std::string failure_text(const std::string& phase, const std::string& trace);
 // set. A failing message box is dropped: the catch-all must never raise.
 void show_failure(py::handle ui, const std::string& phase, const std::string& trace);
 
+// The same for a failure text already composed, for texts that carry more
+// than the trace (a name that might itself hold "{}").
+void show_failure_text(py::handle ui, const std::string& text);
+
 // Runs `body`; on any error shows the phase text through `ui` (when set) and
 // returns `fallback`. `ui` may be a callable returning the user interface,
 // for catch-alls that fetch it afresh only when something failed.

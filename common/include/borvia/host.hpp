@@ -3,7 +3,9 @@
 
 #include <pybind11/pybind11.h>
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 namespace borvia {
 
@@ -17,6 +19,11 @@ py::module_ host_cam();
 
 // adsk.core.Application.get().
 py::object host_application();
+
+// The `count` values of an iterable, unpacked as the interpreter's
+// `a, b, ... = values` does it: a ValueError for too few or too many, a
+// TypeError for a value that cannot be iterated.
+std::vector<py::object> unpack(py::handle values, size_t count);
 
 // messageBox(text) or messageBox(text, title) on `ui`.
 void message_box(py::handle ui, const std::string& text);
