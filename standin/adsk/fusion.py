@@ -16,7 +16,7 @@ import itertools
 
 from ._app import LOG
 from ._geometry import SurfaceEvaluator, Point3D, Matrix3D
-from ._host import HostCollection, host_class
+from ._host import HostCollection, HostError, host_class
 from ._rays import FaceIndex
 
 __all__ = [
@@ -96,6 +96,33 @@ def _view(cls, data, context):
     return context._views.setdefault(id(data), cls(data, context))
 
 
+class _BreakingBodies(HostCollection):
+    """An occurrence's bodies whose listing fails on reaching position ``at``."""
+
+    def __init__(self, items, at):
+        super().__init__(items)
+        self._at = at
+
+    def _fail(self):
+        raise HostError(f"listing the bodies failed at position {self._at}")
+
+    def item(self, index):
+        if index == self._at:
+            self._fail()
+        return super().item(index)
+
+    def __getitem__(self, index):
+        if index == self._at:
+            self._fail()
+        return super().__getitem__(index)
+
+    def __iter__(self):
+        for index, body in enumerate(list(self._items)):
+            if index == self._at:
+                self._fail()
+            yield body
+
+
 def _token(data, context):
     return data.token if context is None else f"{data.token}@{context._token}"
 
@@ -167,6 +194,7 @@ class Occurrence:
         self._children = []
         self._token = f"occ-{next(_serial)}"
         self._views = {}
+        self._bodies_fail_at = None
 
     def __repr__(self):
         return f"Occurrence({self._name!r})"
@@ -197,7 +225,10 @@ class Occurrence:
 
     @property
     def bRepBodies(self):
-        return HostCollection(_view(BRepBody, b, self) for b in self._component._bodies)
+        bodies = [_view(BRepBody, b, self) for b in self._component._bodies]
+        if self._bodies_fail_at is not None:
+            return _BreakingBodies(bodies, self._bodies_fail_at)
+        return HostCollection(bodies)
 
     @property
     def entityToken(self):

@@ -334,3 +334,10 @@ def add_child_occurrence(parent, component, transform=None, name=None):
     child = Occurrence(component, transform, name, parent=parent)
     parent._children.append(child)
     return child
+
+
+def break_body_listing(occurrence, at):
+    """Make walking ``occurrence.bRepBodies`` raise on reaching the body at
+    position ``at`` (0: at once); the bodies before it are listed. To make
+    reading the collection itself fail, inject a fault on ``bRepBodies``."""
+    occurrence._bodies_fail_at = at

@@ -351,3 +351,62 @@ class TestOccurrences:
                 faces[2].geometry
         finally:
             RECORDER.clear_faults()
+
+    def test_body_listing_breaks_partway(self):
+        component = parts.make_component()
+        first = parts.make_plate(component=component)
+        parts.make_plate(top_z=-2.0, component=component)
+        occurrence = parts.make_occurrence(component)
+        parts.break_body_listing(occurrence, at=1)
+        listed = []
+        with pytest.raises(RuntimeError) as error:
+            for body in occurrence.bRepBodies:
+                listed.append(body.nativeObject)
+        assert listed == [first]
+        assert str(error.value) == "listing the bodies failed at position 1"
+
+
+def looks_like_a_hole_top(wall, z_axis=(0.0, 0.0, 1.0)):
+    """The checks hole recognition makes on a hole's top wall, through the
+    host API alone: axis along z, wall facing its axis, circle edges, and a
+    neighbour at a circle edge that looks up."""
+    z = core.Vector3D.create(*z_axis)
+    if wall.geometry.surfaceType != CYLINDER:
+        return False
+    cylinder = core.Cylinder.cast(wall.geometry)
+    if abs(cylinder.axis.dotProduct(z)) < 0.9999:
+        return False
+    p, o = wall.pointOnFace, cylinder.origin
+    _, n = wall.evaluator.getNormalAtPoint(p)
+    radial, flat_normal = core.Vector3D.create(p.x - o.x, p.y - o.y, 0), core.Vector3D.create(n.x, n.y, 0)
+    radial.normalize()
+    flat_normal.normalize()
+    if radial.dotProduct(flat_normal) > 0:
+        return False
+    for edge in circle_edges(wall):
+        for face in edge.faces:
+            if face.entityToken == wall.entityToken or face.geometry.surfaceType == CYLINDER:
+                continue
+            if face.evaluator.getNormalAtPoint(edge.pointOnEdge)[1].dotProduct(z) > 0.5:
+                return True
+    return False
+
+
+def _tilted(dot):
+    return dict(axis=(math.sqrt(1 - dot * dot), 0.0, dot))
+
+
+@pytest.mark.parametrize("build, expected", [
+    (lambda p: parts.add_counterbore(p, 5, 5, 1.0, 0.3, 0.6).walls[0], True),
+    (lambda p: parts.add_counterbore(p, 5, 5, 1.0, 0.3, 0.6).walls[1], True),   # via the step face
+    (lambda p: parts.add_hole(p, 5, 5, [(0.6, 0.5)], bottom="cone").walls[0], True),
+    (lambda p: parts.add_hole(p, 5, 5, [(0.6, None)], through=True, **_tilted(0.99995)).walls[0], True),
+    (lambda p: parts.add_hole(p, 5, 5, [(0.6, None)], through=True, **_tilted(0.9998)).walls[0], False),
+    (lambda p: parts.add_hole(p, 5, 5, [(0.6, 0.5)], from_bottom=True).walls[0], False),
+    (lambda p: parts.add_hole(p, 5, 5, [(0.6, None)], through=True, rims="arcs").walls[0], False),
+    (lambda p: parts.add_hole(p, 5, 5, [(0.6, None)], through=True, seam=True).walls[0], True),
+    (lambda p: parts.add_boss(p, 5, 5, 1.0, 0.5).wall, False),
+])
+def test_builders_give_recognition_what_it_expects(build, expected):
+    plate = parts.make_plate(thickness=1.0)
+    assert looks_like_a_hole_top(build(plate)) is expected
