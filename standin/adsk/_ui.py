@@ -24,13 +24,13 @@ class _ById(HostCollection):
 
     def _find(self, id):
         for item in self._items:
-            if item.id == id:
+            if item._id == id:
                 return item
         return None
 
     def _append_unique(self, item):
-        if self._find(item.id) is not None:
-            raise HostError(f"an item with the id '{item.id}' already exists")
+        if self._find(item._id) is not None:
+            raise HostError(f"an item with the id '{item._id}' already exists")
         return self._append(item)
 
 
@@ -173,7 +173,7 @@ class CommandDefinition:
 
     @property
     def isValid(self):
-        return self._owner.itemById(self._id) is self
+        return self._owner._find(self._id) is self
 
     def deleteMe(self):
         self._owner._remove(self)
@@ -241,14 +241,14 @@ class Command:
         self._isCancelButtonDisplayed = flag
 
     def _register(self, input):
-        if input.id in self._registry:
-            raise HostError(f"an input with the id '{input.id}' already exists in this command")
-        self._registry[input.id] = input
+        if input._id in self._registry:
+            raise HostError(f"an input with the id '{input._id}' already exists in this command")
+        self._registry[input._id] = input
         self._created.append(input)
 
     def _unregister(self, input):
-        if self._registry.get(input.id) is input:
-            del self._registry[input.id]
+        if self._registry.get(input._id) is input:
+            del self._registry[input._id]
         self._created = [x for x in self._created if x is not input]
 
 
@@ -271,7 +271,7 @@ class CommandInputs(HostCollection):
         if self._owner is None:
             return self._command._registry.get(id)
         for input in self._owner._subtree():
-            if input.id == id:
+            if input._id == id:
                 return input
         return None
 
@@ -478,7 +478,7 @@ class ListItems(HostCollection):
         return True
 
     def _select(self, item):
-        if self._dropDown.dropDownStyle != DropDownStyles.CheckBoxDropDownStyle:
+        if self._dropDown._dropDownStyle != DropDownStyles.CheckBoxDropDownStyle:
             for other in self._items:
                 other._isSelected = False
         item._isSelected = True
@@ -587,8 +587,9 @@ class ValueCommandInput(CommandInput):
         super().__init__(command, id, name)
         self._unitType = unitType
         self._initialValue = initialValue
-        self._value = initialValue.realValue if initialValue.kind == "real" else 0.0
-        self._expression = initialValue.stringValue if initialValue.kind == "string" else None
+        real = initialValue._kind == "real"
+        self._value = initialValue._value if real else 0.0
+        self._expression = None if real else initialValue._value
 
     @property
     def unitType(self):
@@ -885,11 +886,12 @@ class CommandControl:
     def __init__(self, owner, commandDefinition):
         self._owner = owner
         self._definition = commandDefinition
+        self._id = commandDefinition._id
         self._isVisible = True
 
     @property
     def id(self):
-        return self._definition.id
+        return self._id
 
     @property
     def commandDefinition(self):

@@ -4,7 +4,7 @@ toolpath generation and the local tool libraries."""
 import json
 import os
 
-from ._app import LOG, Product, _do_events_listeners, static_call
+from ._app import LOG, URL, Product, _do_events_listeners, static_call
 from ._host import RECORDER, HostCollection, HostError, host_class
 
 # The parameter names each strategy carries, on its operation input and on
@@ -99,8 +99,11 @@ class CAMParameter:
 @host_class
 class CAMParameters(HostCollection):
     def itemByName(self, name):
+        return self._find(name)
+
+    def _find(self, name):
         for parameter in self._items:
-            if parameter.name == name:
+            if parameter._name == name:
                 return parameter
         return None
 
@@ -108,9 +111,9 @@ class CAMParameters(HostCollection):
 def _make_parameters(owner, cam, strategy, missing, copy_from=None):
     parameters = CAMParameters()
     for name in STRATEGY_PARAMETERS.get(strategy, ()):
-        if name in missing.get(strategy, ()):
+        if name in missing:
             continue
-        source = copy_from.itemByName(name) if copy_from is not None else None
+        source = copy_from._find(name) if copy_from is not None else None
         parameter = CAMParameter(owner, name)
         if source is not None:
             parameter._expression = source._expression
@@ -131,7 +134,7 @@ class OperationInput:
         self._displayName = ""
         self._tool = None
         self.parameter_writes = []
-        self._parameters = _make_parameters(self, cam, strategy, cam.missing_input_parameters)
+        self._parameters = _make_parameters(self, cam, strategy, cam.missing_input_parameters.get(strategy, ()))
 
     @property
     def strategy(self):
@@ -197,13 +200,14 @@ class Operation(OperationBase):
     its toolpath failed (set at generation by ``CAM.toolpath_fails``)."""
 
     def __init__(self, owner, cam, input):
-        super().__init__(owner, input.strategy, input.displayName or input.strategy)
-        self._tool = input.tool
+        super().__init__(owner, input._strategy, input._displayName or input._strategy)
+        self._tool = input._tool
         self._hasToolpath = False
         self._hasError = False
         self.parameter_writes = []
-        self._parameters = _make_parameters(self, cam, input.strategy, cam.missing_operation_parameters,
-                                            copy_from=input.parameters)
+        missing = (set(cam.missing_input_parameters.get(input._strategy, ()))
+                   | set(cam.missing_operation_parameters.get(input._strategy, ())))
+        self._parameters = _make_parameters(self, cam, input._strategy, missing, copy_from=input._parameters)
 
     @property
     def tool(self):
@@ -229,7 +233,7 @@ class Operation(OperationBase):
 @host_class
 class CAMFolder(OperationBase):
     def __init__(self, owner, cam, input):
-        super().__init__(owner, "folder", input.displayName or "Folder")
+        super().__init__(owner, "folder", input._displayName or "Folder")
         self._operations = Operations(cam, self)
         self.parameter_writes = []
         self._parameters = CAMParameters()
@@ -258,7 +262,7 @@ class Operations(HostCollection):
 
     def itemByName(self, name):
         for item in self._items:
-            if item.name == name:
+            if item._name == name:
                 return item
         return None
 
@@ -270,7 +274,7 @@ class Operations(HostCollection):
         return input
 
     def add(self, input):
-        kind = CAMFolder if input.strategy == "folder" else Operation
+        kind = CAMFolder if input._strategy == "folder" else Operation
         operation = self._append(kind(self, self._cam, input))
         LOG.add("add", operations=self, input=input, operation=operation)
         return operation
@@ -357,7 +361,7 @@ class Setup:
 class Setups(HostCollection):
     def itemByName(self, name):
         for setup in self._items:
-            if setup.name == name:
+            if setup._name == name:
                 return setup
         return None
 
@@ -494,15 +498,16 @@ def tool_from_record(record):
 
 
 def _criterion_matches(tool, name, value_input):
+    wanted = value_input._value
     if name == "tool_type":
-        return value_input.kind == "string" and tool.type == value_input.stringValue
-    parameter = tool.parameters.itemByName(name)
+        return value_input._kind == "string" and tool._type == wanted
+    parameter = tool._parameters._find(name)
     if parameter is None:
         return False
-    held = parameter.value._value
-    if value_input.kind == "string":
-        return str(held) == value_input.stringValue
-    return isinstance(held, (int, float)) and abs(held - value_input.realValue) <= CRITERIA_TOLERANCE_CM
+    held = parameter._value._value
+    if value_input._kind == "string":
+        return str(held) == wanted
+    return isinstance(held, (int, float)) and abs(held - wanted) <= CRITERIA_TOLERANCE_CM
 
 
 @host_class
@@ -593,7 +598,9 @@ class ToolLibraries:
         self.registry = {}
 
     def toolLibraryAtURL(self, url):
-        text = url.toString()
+        if not isinstance(url, URL):
+            raise TypeError("toolLibraryAtURL needs a URL")
+        text = url._text
         library = self.registry.get(text)
         if library is None and text.startswith(LOCAL_LIBRARY_ROOT):
             relative = text[len(LOCAL_LIBRARY_ROOT):]

@@ -154,7 +154,7 @@ def add_existing(operations, strategy, name):
     (a setup's or a folder's), named ``name``."""
     with unrecorded():
         input = OperationInput(operations._cam, strategy)
-        input.displayName = name
+        input._displayName = name
         kind = CAMFolder if strategy == "folder" else Operation
         item = operations._append(kind(operations, operations._cam, input))
     return item

@@ -54,7 +54,7 @@ def _input(command, input):
 def change_input(command, input):
     """Fire inputChanged for an input (or its id), after the test changed it."""
     input = _input(command, input)
-    container = input._container if input._container is not None else command.commandInputs
+    container = input._container if input._container is not None else command._commandInputs
     args = InputChangedEventArgs(input, container)
     command._inputChanged._fire(args)
     return args
@@ -70,10 +70,10 @@ def click_button(command, input):
 def select_item(command, input, name):
     """Select the list item ``name`` of a drop-down, then inputChanged."""
     input = _input(command, input)
-    item = next((i for i in input.listItems._items if i._name == name), None)
+    item = next((i for i in input._listItems._items if i._name == name), None)
     if item is None:
-        raise HostError(f"the drop-down '{input.id}' has no item '{name}'")
-    input.listItems._select(item)
+        raise HostError(f"the drop-down '{input._id}' has no item '{name}'")
+    input._listItems._select(item)
     return change_input(command, input)
 
 
