@@ -165,8 +165,8 @@ def add_hole(body, x, y, stack, through=False, bottom="flat", axis=(0.0, 0.0, 1.
     (x, y) on the top face, and its opening there is taken as a circle.
     ``from_bottom``: the mouth lies on the bottom face and the hole opens
     downward (``axis`` is then ignored: the hole runs along +z).
-    ``rims``: "circle" for circle edges, "arcs" to put two half arcs (no
-    circle) at each end of a wall. ``seam``: put a line edge first on each
+    ``rims``: "circle" for circle edges; "arcs" (two half arcs) or "lines"
+    (four chords) in place of the circle at each end of a wall. ``seam``: put a line edge first on each
     wall. ``bottom_edge_first``: list each wall's inner-end edge before its
     mouth-side edge.
     """
@@ -204,18 +204,26 @@ def add_hole(body, x, y, stack, through=False, bottom="flat", axis=(0.0, 0.0, 1.
             CylinderPatch(mouth, inward, r, h0, h1), sense=-1.0,
             point=_along(middle, u, r)))
 
+    v = perpendicular_basis(a)[1]
+
+    def on_rim(center, r, angle):
+        return tuple(center[k] + r * (math.cos(angle) * u[k] + math.sin(angle) * v[k]) for k in range(3))
+
     def rim(h, r, faces):
         center = _along(mouth, inward, h)
         if rims == "arcs":
             for start in (0.0, math.pi):
-                mid = start + math.pi / 2
-                v = perpendicular_basis(a)[1]
-                point = tuple(center[k] + r * (math.cos(mid) * u[k] + math.sin(mid) * v[k])
-                              for k in range(3))
                 data.add_edge(Arc3D(Point3D(*center), Vector3D(*a), Vector3D(*u), r, start, start + math.pi),
-                              point, faces)
-        else:
+                              on_rim(center, r, start + math.pi / 2), faces)
+        elif rims == "lines":
+            corners = [on_rim(center, r, n * math.pi / 2) for n in range(4)]
+            for p, q in zip(corners, corners[1:] + corners[:1]):
+                data.add_edge(Line3D(Point3D(*p), Point3D(*q)),
+                              tuple((p[k] + q[k]) / 2 for k in range(3)), faces)
+        elif rims == "circle":
             data.add_edge(Circle3D(Point3D(*center), Vector3D(*a), r), _along(center, u, r), faces)
+        else:
+            raise ValueError(f"unknown rims {rims!r}")
 
     if seam:
         for wall, r, h0, h1 in zip(walls, radii, levels, levels[1:]):

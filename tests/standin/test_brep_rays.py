@@ -404,6 +404,7 @@ def _tilted(dot):
     (lambda p: parts.add_hole(p, 5, 5, [(0.6, None)], through=True, **_tilted(0.9998)).walls[0], False),
     (lambda p: parts.add_hole(p, 5, 5, [(0.6, 0.5)], from_bottom=True).walls[0], False),
     (lambda p: parts.add_hole(p, 5, 5, [(0.6, None)], through=True, rims="arcs").walls[0], False),
+    (lambda p: parts.add_hole(p, 5, 5, [(0.6, None)], through=True, rims="lines").walls[0], False),
     (lambda p: parts.add_hole(p, 5, 5, [(0.6, None)], through=True, seam=True).walls[0], True),
     (lambda p: parts.add_boss(p, 5, 5, 1.0, 0.5).wall, False),
 ])
