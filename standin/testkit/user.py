@@ -51,7 +51,7 @@ def _input(command, input):
     return input
 
 
-def change_input(command, input):
+def fire_input_changed(command, input):
     """Fire inputChanged for an input (or its id), after the test changed it."""
     input = _input(command, input)
     container = input._container if input._container is not None else command._commandInputs
@@ -64,7 +64,7 @@ def click_button(command, input):
     """Click a button (or tick a check box): its value turns true, then inputChanged."""
     input = _input(command, input)
     input._value = True
-    return change_input(command, input)
+    return fire_input_changed(command, input)
 
 
 def select_item(command, input, name):
@@ -74,7 +74,7 @@ def select_item(command, input, name):
     if item is None:
         raise HostError(f"the drop-down '{input._id}' has no item '{name}'")
     input._listItems._select(item)
-    return change_input(command, input)
+    return fire_input_changed(command, input)
 
 
 def press_ok(command):
