@@ -6,21 +6,28 @@ be imported afresh in one interpreter, so load-time cases run in a new
 interpreter through the ``fresh_python`` fixture.
 """
 
+import atexit
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 import textwrap
-from pathlib import Path
 
 import pytest
 
-PROJECT_DIR = Path(__file__).resolve().parent.parent
-ADDIN_DIR = Path(os.environ.get("BORVIA_ADDIN_DIR", PROJECT_DIR / "build" / "Borvia")).resolve()
-STANDIN_DIR = PROJECT_DIR / "standin"
+from borvia_paths import ADDIN_DIR, STANDIN_DIR
 
 for folder in (str(STANDIN_DIR), str(ADDIN_DIR)):
     if folder not in sys.path:
         sys.path.insert(0, folder)
+
+# The stores fix their data folder when they first load, in whichever test
+# that is: keep it away from the user's own application data.
+os.environ["APPDATA"] = tempfile.mkdtemp(prefix="borvia-appdata-")
+atexit.register(shutil.rmtree, os.environ["APPDATA"], True)
+
+from testkit.pytest_plugin import appdata, fresh_host, host_state  # noqa: E402,F401
 
 
 class FreshPython:

@@ -6,9 +6,9 @@ import sys
 
 import pytest
 
-from conftest import PROJECT_DIR
+from borvia_paths import PROBES_DIR
 
-sys.path.insert(0, str(PROJECT_DIR / "build" / "probes"))
+sys.path.insert(0, str(PROBES_DIR))
 probe = pytest.importorskip("borvia_common_probe")
 
 

@@ -9,7 +9,7 @@ import pytest
 
 import iso_threads
 import un_threads
-from conftest import ADDIN_DIR, PROJECT_DIR
+from borvia_paths import ADDIN_DIR, PROJECT_DIR
 
 ISO = iso_threads.ISO_THREAD_RANGES
 UN = un_threads.UN_THREAD_RANGES

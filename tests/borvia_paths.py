@@ -1,0 +1,9 @@
+"""Where the project, the built add-in folder and the stand-in lie."""
+
+import os
+from pathlib import Path
+
+PROJECT_DIR = Path(__file__).resolve().parent.parent
+ADDIN_DIR = Path(os.environ.get("BORVIA_ADDIN_DIR", PROJECT_DIR / "build" / "Borvia")).resolve()
+STANDIN_DIR = PROJECT_DIR / "standin"
+PROBES_DIR = PROJECT_DIR / "build" / "probes"
