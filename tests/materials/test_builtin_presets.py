@@ -2,6 +2,8 @@
 
 import pytest
 
+import materials
+
 # name | Drilling Vc | fn for tiers up to 2, 4, 6, 10, 15, 20, 25, 30 mm | Tapping Vc | Milling Vc | fz
 BUILTIN_TABLE = """
 | SS400 (Low Carbon Steel) | 20 | 0.03 | 0.06 | 0.09 | 0.14 | 0.22 | 0.28 | 0.34 | 0.38 | 10 | 150 | 0.08 |
@@ -54,12 +56,12 @@ def expected_presets():
 EXPECTED = expected_presets()
 
 
-def test_builtin_names_in_table_order(materials):
+def test_builtin_names_in_table_order():
     assert list(materials._DEFAULT_MATERIAL_DB) == list(EXPECTED)
     assert len(EXPECTED) == 28
 
 
 @pytest.mark.parametrize("name", list(EXPECTED))
-def test_builtin_preset_values_types_and_order(materials, name):
+def test_builtin_preset_values_types_and_order(name):
     # repr tells ints from floats, tuples from lists, and shows key order.
     assert repr(materials._DEFAULT_MATERIAL_DB[name]) == repr(EXPECTED[name])

@@ -5,6 +5,8 @@ import stat
 
 import pytest
 
+import materials
+
 NOT_AN_OBJECT = "Warning (materials): User_Materials.json does not contain a valid dictionary. Returning empty.\n"
 CORRUPTED = "Warning (materials): User_Materials.json is corrupted. Returning empty.\n"
 
@@ -25,7 +27,7 @@ as_root = hasattr(os, "geteuid") and os.geteuid() == 0
                  "Error reading User_Materials.json: 'utf-8' codec can't decode byte 0xff in position 2: "
                  "invalid start byte\n", id="not UTF-8"),
 ])
-def test_a_file_that_holds_no_presets_gives_an_empty_dictionary(materials, user_file, capsys, contents, console):
+def test_a_file_that_holds_no_presets_gives_an_empty_dictionary(user_file, capsys, contents, console):
     if contents is not None:
         user_file.write_bytes(contents)
 
@@ -33,7 +35,7 @@ def test_a_file_that_holds_no_presets_gives_an_empty_dictionary(materials, user_
     assert capsys.readouterr().out == console
 
 
-def test_presets_come_back_in_file_order_whatever_the_line_breaks(materials, user_file, capsys):
+def test_presets_come_back_in_file_order_whatever_the_line_breaks(user_file, capsys):
     user_file.write_bytes(b'{\r\n    "Zinc": {"Milling": {"Vc": 90.0, "fz": 0.04}},\r\n'
                           b'    "\\u00c4pfelholz": {"Drilling": {"Vc": 200, "fn_tiers": [[2, 0.07]]}}\n}')
 
@@ -44,7 +46,7 @@ def test_presets_come_back_in_file_order_whatever_the_line_breaks(materials, use
     assert capsys.readouterr().out == ""
 
 
-def test_a_folder_in_the_files_place_is_reported_as_unreadable(materials, user_file, capsys):
+def test_a_folder_in_the_files_place_is_reported_as_unreadable(user_file, capsys):
     user_file.mkdir()
 
     assert materials.load_user_material_db() == {}
@@ -52,7 +54,7 @@ def test_a_folder_in_the_files_place_is_reported_as_unreadable(materials, user_f
 
 
 @pytest.mark.skipif(as_root, reason="root reads files whatever their permissions")
-def test_a_file_without_read_permission_is_reported_as_unreadable(materials, user_file, capsys):
+def test_a_file_without_read_permission_is_reported_as_unreadable(user_file, capsys):
     user_file.write_text("{}")
     user_file.chmod(0)
     try:

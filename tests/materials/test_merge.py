@@ -4,10 +4,12 @@ import json
 
 import pytest
 
+import materials
+
 BUILTIN_COUNT = 28
 
 
-def test_without_user_file_the_merge_is_the_builtins_themselves(materials, user_file, capsys):
+def test_without_user_file_the_merge_is_the_builtins_themselves(user_file, capsys):
     builtins = materials._DEFAULT_MATERIAL_DB
     merged = materials.get_merged_material_db()
 
@@ -19,7 +21,7 @@ def test_without_user_file_the_merge_is_the_builtins_themselves(materials, user_
     assert capsys.readouterr().out == ""
 
 
-def test_user_preset_replaces_builtin_whole_at_its_place(materials, user_file):
+def test_user_preset_replaces_builtin_whole_at_its_place(user_file):
     drilling_only = {"Drilling": {"Vc": 180.0, "fn_tiers": [[3.0, 0.05]]}}
     user_file.write_text(json.dumps({
         "Zinc (user)": {"Milling": {"Vc": 90.0, "fz": 0.04}},
@@ -39,7 +41,7 @@ def test_user_preset_replaces_builtin_whole_at_its_place(materials, user_file):
     assert builtins["AL6061 (Al-Mg-Si)"]["Milling"] == {"Vc": 300, "fz": 0.1}
 
 
-def test_a_save_shows_in_the_next_merge(materials, user_file):
+def test_a_save_shows_in_the_next_merge(user_file):
     assert "Birch (user)" not in materials.get_merged_material_db()
     materials.save_user_material_db({"Birch (user)": {"Tapping": {"Vc": 15.0, "fn_is_pitch": True}}})
     assert materials.get_merged_material_db()["Birch (user)"] == {"Tapping": {"Vc": 15.0, "fn_is_pitch": True}}
@@ -60,7 +62,7 @@ def half_bad_pairs():
      "Error during merge process: dictionary update sequence element #1 has length 1; 2 is required. "
      "Using default DB only.", ["Glass (user)"]),
 ])
-def test_failure_while_merging_keeps_what_was_laid_over(materials, monkeypatch, capsys, load, line, extra_names):
+def test_failure_while_merging_keeps_what_was_laid_over(monkeypatch, capsys, load, line, extra_names):
     monkeypatch.setattr(materials, "load_user_material_db", load)
 
     merged = materials.get_merged_material_db()

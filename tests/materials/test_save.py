@@ -7,6 +7,8 @@ import stat
 
 import pytest
 
+import materials
+
 SAVED = "Materials saved successfully."
 as_root = hasattr(os, "geteuid") and os.geteuid() == 0
 OLD_FILE = b'{\n    "Old preset": {}\n}'
@@ -23,7 +25,7 @@ def folder_state(folder):
             for path in sorted(folder.rglob("*"))}
 
 
-def test_saved_file_has_the_exact_form_and_reads_back(materials, user_file, capsys):
+def test_saved_file_has_the_exact_form_and_reads_back(user_file, capsys):
     presets = {
         "Gusseisen Gr\u00fcn": {
             "Drilling": {"Vc": 20, "fn_tiers": [(2.0, 0.03), (4.0, 0.06)]},
@@ -74,7 +76,7 @@ def test_saved_file_has_the_exact_form_and_reads_back(materials, user_file, caps
     assert capsys.readouterr().out == ""
 
 
-def test_saving_an_empty_dictionary_writes_an_empty_object(materials, user_file, capsys):
+def test_saving_an_empty_dictionary_writes_an_empty_object(user_file, capsys):
     user_file.write_bytes(OLD_FILE)
 
     assert materials.save_user_material_db({}) == (True, SAVED)
@@ -85,7 +87,7 @@ def test_saving_an_empty_dictionary_writes_an_empty_object(materials, user_file,
 
 
 @pytest.mark.parametrize("data", [[("ABS", {})], None, '{"ABS": {}}'], ids=["list of pairs", "None", "JSON text"])
-def test_only_a_dictionary_is_saved(materials, user_file, data):
+def test_only_a_dictionary_is_saved(user_file, data):
     user_file.write_bytes(OLD_FILE)
 
     assert materials.save_user_material_db(data) == (False, "Data to save must be a dictionary.")
@@ -150,7 +152,7 @@ PRESET = {"ABS (user)": {"Milling": {"Vc": 250.0, "fz": 0.15}}}
                  "Permission denied writing to:\n{path}\nError: [Errno 13] Permission denied: '{path}'",
                  id="read-only file", marks=needs_permissions),
 ])
-def test_failed_save_reports_and_changes_nothing(materials, user_file, monkeypatch, arrange, data, message):
+def test_failed_save_reports_and_changes_nothing(user_file, monkeypatch, arrange, data, message):
     path = arrange(user_file)
     monkeypatch.setattr(materials, "USER_MATERIALS_PATH", str(path))
     before = folder_state(user_file.parent)
@@ -188,7 +190,7 @@ def test_save_failing_half_way_leaves_the_old_file(fresh_python, tmp_path):
     b'{"My steel": {"Drilling": {"Vc": 12,}}}', b'["My steel"]', b'\xef\xbb\xbf{"My steel": {}}',
     b'{"M\xfcller steel": {}}', b"",
 ], ids=["broken JSON", "not an object", "byte-order mark", "not UTF-8", "empty"])
-def test_save_keeps_a_file_it_could_not_read_beside_it(materials, user_file, capsys, contents):
+def test_save_keeps_a_file_it_could_not_read_beside_it(user_file, capsys, contents):
     user_file.write_bytes(contents)
 
     assert materials.save_user_material_db(PRESET) == (True, SAVED)
@@ -202,7 +204,7 @@ def test_save_keeps_a_file_it_could_not_read_beside_it(materials, user_file, cap
     assert capsys.readouterr().out == ""
 
 
-def test_save_replaces_a_readable_file_without_keeping_it(materials, user_file):
+def test_save_replaces_a_readable_file_without_keeping_it(user_file):
     user_file.write_bytes(OLD_FILE)
 
     assert materials.save_user_material_db({}) == (True, SAVED)
