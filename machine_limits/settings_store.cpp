@@ -6,6 +6,7 @@
 #include <exception>
 #include <string>
 
+#include "borvia/console.hpp"
 #include "borvia/files.hpp"
 #include "registration.hpp"
 
@@ -51,47 +52,12 @@ bool holds_unreadable_settings(py::handle path) {
   }
 }
 
-// The rename that replaces the file would pass over a file the user made
-// read-only; the save refuses it as writing into it would.
-void refuse_read_only_file(py::handle path) {
-  const py::module_ os = py::module_::import("os");
-  if (is_file(path) && !py::bool_(os.attr("access")(path, os.attr("W_OK")))) {
-    errno = EACCES;
-    PyErr_SetFromErrnoWithFilenameObject(PyExc_OSError, path.ptr());
-    throw py::error_already_set();
-  }
-}
-
 std::string settings_file_text(py::handle settings) {
   const py::module_ json = py::module_::import("json");
   std::string text = json.attr("dumps")(settings, py::arg("indent") = 2, py::arg("allow_nan") = true,
                                         py::arg("ensure_ascii") = true)
                          .cast<std::string>();
-  // The writer breaks lines with "\n" only, and never inside a value, so
-  // every "\n" is a line break to give the platform's form.
-  const std::string line_break = py::module_::import("os").attr("linesep").cast<std::string>();
-  if (line_break == "\n") return text;
-  std::string platform_text;
-  for (const char c : text) {
-    if (c == '\n')
-      platform_text += line_break;
-    else
-      platform_text += c;
-  }
-  return platform_text;
-}
-
-// str(error) of the error being handled; call only inside a catch block.
-std::string current_error_text() {
-  try {
-    throw;
-  } catch (const py::error_already_set& error) {
-    return py::str(error.value()).cast<std::string>();
-  } catch (const std::exception& error) {
-    return error.what();
-  } catch (...) {
-    return "unknown error";
-  }
+  return borvia::with_platform_line_breaks(text);
 }
 
 }  // namespace
@@ -129,13 +95,15 @@ py::tuple save_settings(py::handle settings) {
   try {
     const py::str path = settings_path();
     const std::string text = settings_file_text(settings);
-    refuse_read_only_file(path);
     const std::string target = native_path(path);
     if (holds_unreadable_settings(path)) borvia::keep_unreadable_file(target);
     borvia::replace_file(target, text);
     return py::make_tuple(true, kSavedMessage);
-  } catch (...) {
-    return py::make_tuple(false, kSaveFailedPrefix + current_error_text());
+  } catch (const py::error_already_set& error) {
+    if (!borvia::is_ordinary_error(error)) throw;
+    return py::make_tuple(false, kSaveFailedPrefix + borvia::error_text(error));
+  } catch (const std::exception& error) {
+    return py::make_tuple(false, kSaveFailedPrefix + error.what());
   }
 }
 

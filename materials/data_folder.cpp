@@ -1,6 +1,6 @@
 #include "data_folder.hpp"
 
-#include "console.hpp"
+#include "borvia/console.hpp"
 
 namespace borvia::materials {
 namespace {

@@ -1,6 +1,6 @@
 #include "load.hpp"
 
-#include "console.hpp"
+#include "borvia/console.hpp"
 #include "preset_file.hpp"
 
 namespace borvia::materials {

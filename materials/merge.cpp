@@ -1,6 +1,6 @@
 #include "merge.hpp"
 
-#include "console.hpp"
+#include "borvia/console.hpp"
 
 namespace borvia::materials {
 

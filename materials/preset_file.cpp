@@ -3,7 +3,7 @@
 #include <pybind11/pybind11.h>
 
 #include "borvia/files.hpp"
-#include "console.hpp"
+#include "borvia/console.hpp"
 
 namespace borvia::materials {
 
@@ -31,7 +31,7 @@ std::string preset_file_text(py::handle presets) {
   // The writer puts no raw line break inside a text, so every "\n" is a
   // line end of the layout.
   const py::object text = py::module_::import("json").attr("dumps")(presets, "indent"_a = 4, "ensure_ascii"_a = true);
-  return text.attr("replace")("\n", py::module_::import("os").attr("linesep")).cast<std::string>();
+  return with_platform_line_breaks(text.cast<std::string>());
 }
 
 }  // namespace borvia::materials

@@ -3,7 +3,7 @@
 #include <cerrno>
 
 #include "borvia/files.hpp"
-#include "console.hpp"
+#include "borvia/console.hpp"
 #include "preset_file.hpp"
 
 namespace borvia::materials {
@@ -11,18 +11,6 @@ namespace {
 
 bool is_file(const std::string& path) {
   return py::bool_(py::module_::import("os").attr("path").attr("isfile")(path));
-}
-
-// A rename replaces a file whatever its own permissions on POSIX systems;
-// the host's platform refuses to replace a read-only file, and so does the
-// store everywhere.
-void refuse_read_only_file(const std::string& path) {
-  const py::module_ os = py::module_::import("os");
-  if (is_file(path) && !py::bool_(os.attr("access")(path, os.attr("W_OK")))) {
-    errno = EACCES;
-    PyErr_SetFromErrnoWithFilename(PyExc_OSError, path.c_str());
-    throw py::error_already_set();
-  }
 }
 
 void keep_file_unless_readable(const std::string& path) {
@@ -35,7 +23,6 @@ SaveResult save_user_presets(const std::string& path, py::handle presets) {
   if (!PyDict_Check(presets.ptr())) return {false, "Data to save must be a dictionary."};
   try {
     const std::string text = preset_file_text(presets);
-    refuse_read_only_file(path);
     keep_file_unless_readable(path);
     replace_file(path, text);
     return {true, "Materials saved successfully."};

@@ -61,6 +61,11 @@ bool rename_over(const std::string& from, const std::string& to) {
 }
 
 bool sync_file(FILE* file) { return _commit(_fileno(file)) == 0; }
+bool is_read_only_file(const std::string& path) {
+  const DWORD attributes = GetFileAttributesW(wide(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+         (attributes & FILE_ATTRIBUTE_READONLY);
+}
 void remove_file(const std::string& path) { _wremove(wide(path).c_str()); }
 #else
 FILE* open_file(const std::string& path, const char* mode) { return std::fopen(path.c_str(), mode); }
@@ -70,6 +75,10 @@ bool rename_over(const std::string& from, const std::string& to) {
 }
 
 bool sync_file(FILE* file) { return fsync(fileno(file)) == 0; }
+bool is_read_only_file(const std::string& path) {
+  struct stat status {};
+  return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && access(path.c_str(), W_OK) != 0;
+}
 void remove_file(const std::string& path) { std::remove(path.c_str()); }
 
 // A renamed file is only durable once its folder entry is.
@@ -108,6 +117,10 @@ std::string read_whole_file(const std::string& path) {
 }
 
 void replace_file(const std::string& path, const std::string& contents) {
+  if (is_read_only_file(path)) {
+    errno = EACCES;
+    raise_os_error(path);
+  }
   const std::string temporary = temporary_name_beside(path);
   FILE* file = open_file(temporary, BORVIA_MODE("wbx"));
   if (!file) raise_os_error(temporary);
@@ -130,6 +143,20 @@ void replace_file(const std::string& path, const std::string& contents) {
 #ifndef _WIN32
   sync_folder(folder_of(path));
 #endif
+}
+
+std::string with_platform_line_breaks(const std::string& text) {
+  const std::string line_break = py::module_::import("os").attr("linesep").cast<std::string>();
+  if (line_break == "\n") return text;
+  std::string result;
+  result.reserve(text.size() + text.size() / 16);
+  for (const char c : text) {
+    if (c == '\n')
+      result += line_break;
+    else
+      result += c;
+  }
+  return result;
 }
 
 std::string keep_unreadable_file(const std::string& path) {

@@ -11,8 +11,12 @@ std::string read_whole_file(const std::string& path);
 
 // Writes `contents` to a new file in the same folder, flushes it to disk and
 // renames it over `path`. On any failure the new file is removed, `path` is
-// left as it was, and OSError is raised.
+// left as it was, and OSError is raised. A read-only `path` is refused, as
+// writing into it would be: a rename alone would pass over it on POSIX.
 void replace_file(const std::string& path, const std::string& contents);
+
+// `text` with each "\n" turned into the platform's line break (os.linesep).
+std::string with_platform_line_breaks(const std::string& text);
 
 // Keeps a copy of an existing file that could not be read as a store, as
 // "<path>.unreadable-<YYYYmmdd-HHMMSS>", so that the save about to replace it

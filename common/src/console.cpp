@@ -1,6 +1,6 @@
-#include "console.hpp"
+#include "borvia/console.hpp"
 
-namespace borvia::materials {
+namespace borvia {
 
 void console_line(const std::string& line) { py::module_::import("builtins").attr("print")(line); }
 
@@ -8,4 +8,4 @@ std::string error_text(const py::error_already_set& error) { return py::str(erro
 
 bool is_ordinary_error(const py::error_already_set& error) { return error.matches(PyExc_Exception); }
 
-}  // namespace borvia::materials
+}  // namespace borvia
