@@ -5,6 +5,7 @@
 #include "borvia/guard.hpp"
 #include "borvia/module_path.hpp"
 #include "borvia/numbers.hpp"
+#include "borvia/thread_lookup.hpp"
 
 namespace py = pybind11;
 
@@ -23,6 +24,12 @@ PYBIND11_MODULE(borvia_common_probe, m) {
   // Runs `body` under the catch-all; returns its result or "fallback".
   m.def("guarded", [](const std::string& phase, py::object ui, py::object body) {
     return borvia::guarded(phase, ui, [&] { return body(); }, [] { return py::object(py::str("fallback")); });
+  });
+  // (designation, row) of the thread match, or none.
+  m.def("match_thread", [](py::object table, double diameter_mm) -> py::object {
+    const auto match = borvia::match_thread(table, diameter_mm);
+    if (!match) return py::none();
+    return py::make_tuple(match->designation, match->row);
   });
   m.def("raise_cpp", [](const std::string& what) { throw std::runtime_error(what); });
 }
