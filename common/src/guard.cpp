@@ -5,7 +5,9 @@ namespace {
 
 std::string format_python_error(const py::error_already_set& error) {
   const py::object format_exception = py::module_::import("traceback").attr("format_exception");
-  const py::object lines = format_exception(error.type(), error.value(), error.trace());
+  // An error raised by a C-level call (a missing attribute) has no traceback.
+  const py::object trace = error.trace() ? error.trace() : py::none();
+  const py::object lines = format_exception(error.type(), error.value(), trace);
   return py::str("").attr("join")(lines).cast<std::string>();
 }
 
