@@ -5,8 +5,10 @@
 
 #include <string>
 
+#include "borvia/console.hpp"
 #include "borvia/host.hpp"
 #include "borvia/imports.hpp"
+#include "borvia/module_init.hpp"
 #include "borvia/module_path.hpp"
 #include "constants.hpp"
 #include "module_state.hpp"
@@ -25,10 +27,6 @@ py::object own_folder(const py::module_& os_path) {
   return os_path.attr("dirname")(os_path.attr("abspath")(borvia::own_module_file()));
 }
 
-std::string error_text(const py::error_already_set& error) {
-  return py::str(error.value()).cast<std::string>();
-}
-
 // Any failure here is reported on the console and the load goes on: the
 // deliverables may still be importable by other means.
 void set_up_module_path(py::module_& m, const py::module_& sys, const py::module_& os_path) {
@@ -38,9 +36,9 @@ void set_up_module_path(py::module_& m, const py::module_& sys, const py::module
     const py::object search_path = sys.attr("path");
     if (!search_path.contains(m.attr("current_dir"))) search_path.attr("append")(m.attr("current_dir"));
   } catch (const py::error_already_set& error) {
-    py::print("Error in cam_core sys.path: " + error_text(error));
+    borvia::console_line("Error in cam_core sys.path: " + borvia::error_text(error));
   } catch (const std::exception& error) {
-    py::print(std::string("Error in cam_core sys.path: ") + error.what());
+    borvia::console_line(std::string("Error in cam_core sys.path: ") + error.what());
   }
 }
 
@@ -93,7 +91,7 @@ void set_bore_constants(py::module_& m) {
 
 }  // namespace
 
-PYBIND11_MODULE(cam_core, m) {
+BORVIA_MODULE(cam_core, m) {
   cam_core::remember_module(m);
 
   for (const char* package : {"adsk.core", "adsk.fusion", "adsk.cam"}) py::module_::import(package);
