@@ -1,0 +1,191 @@
+#include "main_dialog.hpp"
+
+#include "shared_state.hpp"
+
+#include <borvia/host.hpp>
+#include <borvia/numbers.hpp>
+
+#include <string>
+#include <vector>
+
+namespace hole_commands {
+namespace {
+
+constexpr const char* kDefaultPreset = "AL6061 (Al-Mg-Si)";
+constexpr const char* kNoPresets = "CRITICAL: Failed to load 'materials' or Material DB is empty.";
+constexpr const char* kNoLibraries =
+    "CRITICAL: No Local Tool Libraries (.json) found.\n"
+    "Please check your library path:\n"
+    "...\\Autodesk\\CAM360\\libraries\\Local";
+
+// Every size typed into a dialog that is not in inches is taken as
+// millimetres, whatever the document's unit.
+struct UnitVariant {
+  bool inch;
+  std::string size_unit;
+  std::string tapping_label;
+  const char* default_thread;
+};
+
+UnitVariant unit_variant(py::handle display_units) {
+  if (display_units.equal(py::str("in"))) return {true, "in", "Tapping (2B)", "1/2"};
+  return {false, "mm", "Tapping (H6)", "M12"};
+}
+
+py::object sorted_list(py::handle iterable, py::handle key = py::none()) {
+  return py::module_::import("builtins").attr("sorted")(iterable, py::arg("key") = key);
+}
+
+bool text_contains(py::handle text, py::handle part) {
+  const int found = PySequence_Contains(text.ptr(), part.ptr());
+  if (found < 0) throw py::error_already_set();
+  return found == 1;
+}
+
+py::object add_check_box(py::handle inputs, const char* id, const std::string& label) {
+  return inputs.attr("addBoolValueInput")(id, label, true, "", false);
+}
+
+py::object add_drop_down(py::handle inputs, const char* id, const char* label) {
+  py::object style = borvia::host_core().attr("DropDownStyles").attr("TextListDropDownStyle");
+  return inputs.attr("addDropDownCommandInput")(id, label, style);
+}
+
+void add_item(py::handle drop_down, py::handle name, bool selected) {
+  drop_down.attr("listItems").attr("add")(name, selected, "");
+}
+
+void select_first_item_if_any(py::handle drop_down) {
+  py::object items = drop_down.attr("listItems");
+  if (items.attr("count").cast<long long>() > 0) items.attr("item")(0).attr("isSelected") = true;
+}
+
+// A text input that stays hidden until its check box is ticked; kept for
+// the run under its own id.
+void add_hidden_text(py::handle inputs, const char* id, const std::string& label, const std::string& text) {
+  py::object input = inputs.attr("addStringValueInput")(id, label, text);
+  input.attr("isVisible") = false;
+  remember_input(id, input);
+}
+
+void stop_building(py::handle command, py::handle ui, const char* message) {
+  borvia::message_box(ui, message);
+  command.attr("cancelButtonText") = "Close";
+}
+
+// Presets in code-point order; the default preset, else the first, selected.
+void add_preset_list(py::handle inputs, py::handle material_db) {
+  py::object presets = add_drop_down(inputs, "materialPreset", "Material Preset");
+  bool default_found = false;
+  for (py::handle name : sorted_list(material_db)) {
+    const bool is_default = name.equal(py::str(kDefaultPreset));
+    default_found = default_found || is_default;
+    add_item(presets, name, is_default);
+  }
+  if (!default_found) select_first_item_if_any(presets);
+  remember_input("materialPreset", presets);
+}
+
+void add_library_list(py::handle inputs) {
+  py::object libraries = add_drop_down(inputs, "toolLibrary", "Tool Library");
+  for (py::handle name : sorted_list(cam_core_value("_tool_lib_paths"))) add_item(libraries, name, false);
+  select_first_item_if_any(libraries);
+  remember_input("toolLibrary", libraries);
+}
+
+// The thread sizes by major diameter, smallest first; equal diameters keep
+// the table's order. Each size is looked up in the table as get_thread_db
+// answers it at that moment.
+py::object designations_by_diameter() {
+  const py::cpp_function major_diameter(
+      [](py::handle designation) { return cam_core_value("get_thread_db")()[designation][py::int_(3)]; });
+  return sorted_list(cam_core_value("get_thread_db")(), major_diameter);
+}
+
+void add_thread_range_lists(py::handle inputs, const UnitVariant& variant) {
+  py::object smallest = add_drop_down(inputs, "minThreadCut", "Min Thread Cut Size");
+  py::object largest = add_drop_down(inputs, "maxThreadCut", "Max Thread Cut Size");
+  const py::str default_thread(variant.default_thread);
+  for (py::handle designation : designations_by_diameter()) {
+    add_item(smallest, designation, text_contains(designation, default_thread));
+    add_item(largest, designation, false);
+  }
+  py::object largest_items = largest.attr("listItems");
+  const auto last_index = static_cast<long long>(py::len(largest_items)) - 1;
+  largest_items.attr("item")(last_index).attr("isSelected") = true;
+  smallest.attr("isVisible") = false;
+  largest.attr("isVisible") = false;
+  remember_input("minThreadCut", smallest);
+  remember_input("maxThreadCut", largest);
+}
+
+std::string bore_minimum_text(const UnitVariant& variant) {
+  py::object bore_min_mm = cam_core_value("BORE_MIN_DIA_MM");
+  if (!variant.inch) return borvia::number_text(bore_min_mm);
+  return borvia::number_text(borvia::round_to(bore_min_mm.cast<double>() / 25.4, 3));
+}
+
+// Each check box and the inputs it shows while ticked.
+struct DependentInputs {
+  const char* check_box;
+  std::vector<const char*> dependents;
+};
+
+const std::vector<DependentInputs>& dependent_inputs() {
+  static const std::vector<DependentInputs> rules = {
+      {"createBoreMillingOps", {"boreMinDiaInput", "boreMaxDiaInput"}},
+      {"createChamferOps", {"chamferSpotDrillDia"}},
+      {"createThreadCuttingOps", {"minThreadCut", "maxThreadCut"}},
+  };
+  return rules;
+}
+
+}  // namespace
+
+void build_main_dialog(py::handle command, py::handle inputs, py::handle app, py::handle ui) {
+  set_cam_core_value("_commandInputs", py::dict());
+  py::object display_units = app.attr("activeProduct").attr("unitsManager").attr("defaultLengthUnits");
+  remember_input("_display_units", display_units);
+  const UnitVariant variant = unit_variant(display_units);
+
+  inputs.attr("addImageCommandInput")("logoImage", "", resource_file("icon.png"));
+
+  py::object material_db = bound("materials").attr("get_merged_material_db")();
+  if (!py::bool_(material_db)) return stop_building(command, ui, kNoPresets);
+  add_preset_list(inputs, material_db);
+
+  set_cam_core_value("_tool_lib_paths", cam_core_value("_get_local_tool_libraries")(ui));
+  if (!py::bool_(cam_core_value("_tool_lib_paths"))) return stop_building(command, ui, kNoLibraries);
+  add_library_list(inputs);
+  add_check_box(inputs, "createNormalDrillingOps", "Drilling");
+  add_check_box(inputs, "createThreadCuttingOps", "Thread Cutting");
+
+  add_thread_range_lists(inputs, variant);
+
+  remember_input("_tapping_label", py::str(variant.tapping_label));
+  add_check_box(inputs, "createTappingOps", variant.tapping_label);
+  add_check_box(inputs, "createBoreMillingOps", "Bore Milling");
+  add_hidden_text(inputs, "boreMinDiaInput", "Min Bore Hole Dia (" + variant.size_unit + ")",
+                  bore_minimum_text(variant));
+  add_hidden_text(inputs, "boreMaxDiaInput", "Max Bore Hole Dia (" + variant.size_unit + ", blank=no limit)", "");
+
+  add_check_box(inputs, "createChamferOps", "Chamfer 45\u00b0 (G82)");
+  add_hidden_text(inputs, "chamferSpotDrillDia", "Chamfer Tool Dia (" + variant.size_unit + ")", "");
+
+  if (!bound("hole_3x2").is_none()) add_check_box(inputs, "enable3plus2", "3+2 Axis (All Directions)");
+}
+
+void follow_main_dialog_change(py::handle inputs, py::handle changed_input) {
+  py::object changed_id = changed_input.attr("id");
+  for (const DependentInputs& rule : dependent_inputs()) {
+    if (!changed_id.equal(py::str(rule.check_box))) continue;
+    py::object ticked = changed_input.attr("value");
+    for (const char* dependent_id : rule.dependents) {
+      py::object dependent = inputs.attr("itemById")(dependent_id);
+      if (!dependent.is_none()) dependent.attr("isVisible") = ticked;
+    }
+    return;
+  }
+}
+
+}  // namespace hole_commands

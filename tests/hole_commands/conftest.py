@@ -1,0 +1,90 @@
+"""Fixtures of the command handler tests: the add-in started in a stand-in
+host, its user preset file and tool libraries, and add-in folder copies for
+cases that must load the modules afresh."""
+
+import importlib
+import shutil
+import textwrap
+
+import pytest
+
+from adsk._host import RECORDER
+from borvia_paths import ADDIN_DIR, STANDIN_DIR
+from testkit import host, libraries, user
+
+
+@pytest.fixture
+def materials(tmp_path, monkeypatch):
+    """The materials module, reading its user presets from this test's folder
+    (where there are none until a test writes them)."""
+    module = importlib.import_module("materials")
+    monkeypatch.setattr(module, "USER_MATERIALS_PATH", str(tmp_path / "User_Materials.json"))
+    return module
+
+
+@pytest.fixture
+def cam_core():
+    return importlib.import_module("cam_core")
+
+
+@pytest.fixture
+def hole_commands(cam_core):
+    return importlib.import_module("hole_commands")
+
+
+@pytest.fixture
+def library(appdata):
+    """One local tool library, so that the main dialog builds completely."""
+    libraries.write_library(appdata, "Shop/Drills.json", [libraries.drill(6.8)])
+    return appdata
+
+
+@pytest.fixture
+def start(materials, cam_core):
+    """start(units="mm", **install options): a host with a document in that
+    unit and the add-in started in it; stopped again after the test."""
+
+    def start_in(units="mm", **options):
+        state = host.install(units, **options)
+        user.start_addin()
+        return state
+
+    yield start_in
+    RECORDER.clear_faults()
+    user.stop_addin()
+
+
+@pytest.fixture
+def added_items(monkeypatch):
+    """Every list item added to a drop-down: (drop-down id, name, added
+    selected), in order. The drop-down keeps only the last selection."""
+    from adsk._ui import ListItems
+
+    added = []
+    original = ListItems.add
+
+    def recording_add(self, name, isSelected, *args, **kwargs):
+        added.append((self._dropDown.id, name, isSelected))
+        return original(self, name, isSelected, *args, **kwargs)
+
+    monkeypatch.setattr(ListItems, "add", recording_add)
+    return added
+
+
+@pytest.fixture
+def addin_copy(tmp_path):
+    """addin_copy(without=(), fakes={}) -> module search path: a copy of the
+    built add-in folder lacking the modules named in ``without``, and a
+    folder ahead of it holding ``fakes`` (module name -> Python source)."""
+
+    def make(without=(), fakes=None):
+        folder = tmp_path / "Borvia"
+        shutil.copytree(ADDIN_DIR, folder,
+                        ignore=lambda _, names: [n for n in names if n.split(".")[0] in without])
+        fake_folder = tmp_path / "fakes"
+        fake_folder.mkdir()
+        for name, source in (fakes or {}).items():
+            (fake_folder / f"{name}.py").write_text(textwrap.dedent(source))
+        return [str(fake_folder), str(folder), str(STANDIN_DIR)]
+
+    return make

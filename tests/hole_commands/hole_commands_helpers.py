@@ -1,0 +1,38 @@
+"""What the command handler tests share besides fixtures."""
+
+from testkit import user
+
+COMMAND_ID_DRILL = "VantrelTools_Drill_v1"
+COMMAND_ID_SEARCH = "VantrelTools_Search_v1"
+COMMAND_ID_MATERIAL = "VantrelTools_Material_v1"
+COMMAND_ID_SETTINGS = "VantrelTools_Settings_v1"
+
+
+class FakeDialogModule:
+    """A dialog module of the add-in (hole searcher, material editor,
+    machine settings) that records how the handlers call it. Its dialog is
+    one text box, "fakeDialog". ``fail`` maps a function name to the error
+    that function raises once it has done its work."""
+
+    def __init__(self, fail=None):
+        self.calls = []
+        self.fail = fail or {}
+
+    def _record(self, name, *args):
+        self.calls.append((name,) + args)
+        if name in self.fail:
+            raise self.fail[name]
+
+    def create_ui(self, inputs, app):
+        inputs.addTextBoxCommandInput("fakeDialog", "", "fake dialog", 1, True)
+        self._record("create_ui", inputs, app)
+
+    def handle_input_changed(self, inputs, changed_input, ui):
+        self._record("handle_input_changed", inputs, changed_input, ui)
+
+    def handle_execute(self, inputs, ui):
+        self._record("handle_execute", inputs, ui)
+
+
+def input_ids(command):
+    return [placed.input.id for placed in user.walk_inputs(command)]
