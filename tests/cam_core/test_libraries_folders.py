@@ -1,0 +1,174 @@
+"""The local tool-library listing, the setup folders operations go into, and
+the diameter text of operation names."""
+
+import glob
+import os
+
+import pytest
+
+import cam_core
+from adsk.cam import Operations
+from testkit import host
+
+NO_APPDATA = "Error: Could not find APPDATA environment variable."
+FOLDER_FAILED = "CRITICAL ERROR: Failed to create folder (as operation):\n"
+
+
+def local_library_folder(appdata):
+    return appdata / "Autodesk" / "CAM360" / "libraries" / "Local"
+
+
+def texts(ui):
+    return [m.text for m in ui.messages]
+
+
+class TestToolLibraries:
+    def test_every_json_file_below_the_folder_by_its_relative_path(self, host_state, appdata):
+        local = local_library_folder(appdata)
+        for relative in ("Mill.json", "Shop/Drills.json", "Shop/Old/Taps 2019.json", "notes.txt",
+                         ".hidden.json", ".cache/Cached.json", "Looks Like.json/Inner.json"):
+            (local / relative).parent.mkdir(parents=True, exist_ok=True)
+            (local / relative).write_text("{}")
+
+        libraries = cam_core._get_local_tool_libraries(host_state.ui)
+
+        assert sorted(libraries.items()) == [(name, name) for name in sorted(
+            ["Mill.json", "Shop/Drills.json", "Shop/Old/Taps 2019.json", "Looks Like.json/Inner.json"])]
+        assert texts(host_state.ui) == []
+
+    def test_an_empty_folder_lists_nothing_silently(self, host_state, appdata):
+        local_library_folder(appdata).mkdir(parents=True)
+
+        assert cam_core._get_local_tool_libraries(host_state.ui) == {}
+        assert texts(host_state.ui) == []
+
+    @pytest.mark.parametrize("value", [None, ""], ids=["unset", "empty"])
+    @pytest.mark.parametrize("with_ui", [True, False], ids=["ui", "no ui"])
+    def test_without_appdata(self, host_state, monkeypatch, value, with_ui):
+        if value is None:
+            monkeypatch.delenv("APPDATA", raising=False)
+        else:
+            monkeypatch.setenv("APPDATA", value)
+
+        assert cam_core._get_local_tool_libraries(host_state.ui if with_ui else None) == {}
+        assert texts(host_state.ui) == ([NO_APPDATA] if with_ui else [])
+
+    def test_a_missing_library_folder_is_named(self, host_state, appdata):
+        assert cam_core._get_local_tool_libraries(host_state.ui) == {}
+        assert texts(host_state.ui) == [
+            "Error: Library path does not exist:\n" + str(local_library_folder(appdata))]
+
+    @pytest.mark.parametrize("with_ui", [True, False], ids=["ui", "no ui"])
+    def test_a_failing_search_lists_nothing(self, host_state, appdata, monkeypatch, with_ui):
+        local_library_folder(appdata).mkdir(parents=True)
+        (local_library_folder(appdata) / "Mill.json").write_text("{}")
+
+        def unreadable(*args, **kwargs):
+            raise PermissionError("the library folder cannot be read")
+        monkeypatch.setattr(glob, "glob", unreadable)
+
+        assert cam_core._get_local_tool_libraries(host_state.ui if with_ui else None) == {}
+        if with_ui:
+            [text] = texts(host_state.ui)
+            assert text.startswith("Failed to search for tool libraries:\nTraceback (most recent call last):\n")
+            assert text.endswith("PermissionError: the library folder cannot be read\n")
+        else:
+            assert texts(host_state.ui) == []
+
+
+@pytest.fixture
+def setup(host_state):
+    return host.add_setup(host_state.cam, active=True)
+
+
+class TestSetupFolders:
+    @pytest.mark.parametrize("name, folder_name", [
+        ("Drilling", "Drilling"),
+        ("Tapping (H6)", "Tapping H6"),
+        ("Tapping (2B)", "Tapping 2B"),
+        ("Chamfer: 45\u00b0 [Top]", "Chamfer- 45 [Top]"),
+        ("Dir {} (A:B)", "Dir {} A-B"),
+    ])
+    def test_a_new_folder_gets_the_cleaned_name(self, setup, name, folder_name):
+        operations = cam_core._get_folder_ops_list(setup, name)
+
+        [folder] = setup.operations
+        assert (folder.strategy, folder.name) == ("folder", folder_name)
+        assert operations is folder.operations
+
+    def test_an_existing_folder_is_reused(self, setup):
+        host.add_existing(setup.operations, "drill", "Tapping 2B")
+        first = host.add_existing(setup.operations, "folder", "Tapping 2B")
+        host.add_existing(setup.operations, "folder", "Tapping 2B")
+
+        assert cam_core._get_folder_ops_list(setup, "Tapping (2B)") is first.operations
+        assert host.count("Operations.createInput") == 0
+        assert len(setup.operations) == 3
+
+    @pytest.mark.parametrize("existing", [("drill", "Drilling"), ("folder", "drilling")],
+                             ids=["an operation of that name", "a folder differing in case"])
+    def test_only_a_folder_of_exactly_that_name_is_reused(self, setup, existing):
+        host.add_existing(setup.operations, *existing)
+
+        operations = cam_core._get_folder_ops_list(setup, "Drilling")
+
+        created = setup.operations.item(1)
+        assert (created.strategy, created.name) == ("folder", "Drilling")
+        assert operations is created.operations
+
+    def test_a_folder_the_host_does_not_make_leaves_the_operations_in_the_setup(self, host_state, setup):
+        host.answer(Operations, "add", None)
+
+        assert cam_core._get_folder_ops_list(setup, "Drilling") is setup.operations
+        assert host_state.ui.messages == []
+
+    @pytest.mark.parametrize("member", ["createInput", "add"])
+    def test_a_failing_host_call_is_reported_and_the_setup_takes_the_operations(self, host_state, setup, member):
+        host.fail(Operations, member)
+
+        assert cam_core._get_folder_ops_list(setup, "Dir {} (A:B)") is setup.operations
+
+        [text] = texts(host_state.ui)
+        assert text.startswith(FOLDER_FAILED + "Dir {} (A:B)\n\nTraceback (most recent call last):\n")
+        assert text.endswith(f"adsk._host.HostError: injected fault in {member}\n")
+
+    @pytest.mark.parametrize("break_host", [host.app_get_returns_none, host.app_get_raises],
+                             ids=["no application", "application fails"])
+    def test_a_failure_without_a_user_interface_still_returns_the_setup(self, host_state, setup, break_host):
+        host.fail(Operations, "add")
+        break_host()
+
+        assert cam_core._get_folder_ops_list(setup, "Drilling") is setup.operations
+        assert host_state.ui.messages == []
+
+
+class TestDiameterText:
+    @pytest.mark.parametrize("units, dia_cm, text", [
+        ("mm", 0.68, "6.80mm"),
+        ("mm", 1.0, "10.00mm"),
+        ("cm", 1.0, "10.00mm"),
+        ("m", 2.5, "25.00mm"),
+        ("In", 0.635, "6.35mm"),
+        ("in", 0.635, "0.250in"),
+        ("in", 2.54, "1.000in"),
+        ("in", 0.3175, "0.125in"),
+        ("mm", 0.0125, "0.12mm"),      # 0.125 mm: to the even digit
+        ("mm", 0.0015, "0.01mm"),      # 0.015 is stored just below the half
+        ("mm", 2, "20.00mm"),
+    ])
+    def test_in_the_document_unit(self, units, dia_cm, text):
+        host.install(units=units)
+
+        assert cam_core._fmt_dia(dia_cm) == text
+
+    def test_the_unit_is_read_at_each_call(self, host_state):
+        first = cam_core._fmt_dia(0.635)
+        host_state.app.activeProduct.unitsManager.defaultLengthUnits = "in"
+
+        assert (first, cam_core._fmt_dia(0.635)) == ("6.35mm", "0.250in")
+
+    def test_no_active_product_raises_to_the_caller(self, host_state):
+        host_state.app.activeProduct = None
+
+        with pytest.raises(AttributeError):
+            cam_core._fmt_dia(1.0)
