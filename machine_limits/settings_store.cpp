@@ -103,7 +103,7 @@ py::tuple save_settings(py::handle settings) {
     if (!borvia::is_ordinary_error(error)) throw;
     return py::make_tuple(false, kSaveFailedPrefix + borvia::error_text(error));
   } catch (const std::exception& error) {
-    return py::make_tuple(false, kSaveFailedPrefix + error.what());
+    return py::make_tuple(false, std::string(kSaveFailedPrefix) + error.what());
   }
 }
 
