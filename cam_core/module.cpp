@@ -23,15 +23,13 @@ constexpr char MATERIALS_MISSING_TEXT[] =
     "Make sure the file is in the same folder as this Add-In.";
 constexpr char MATERIALS_MISSING_TITLE[] = "BORVIA Load Error";
 
-py::object own_folder(const py::module_& os_path) {
-  return os_path.attr("dirname")(os_path.attr("abspath")(borvia::own_module_file()));
-}
+py::object own_file(const py::module_& os_path) { return os_path.attr("abspath")(borvia::own_module_file()); }
 
 // Any failure here is reported on the console and the load goes on: the
 // deliverables may still be importable by other means.
 void set_up_module_path(py::module_& m, const py::module_& sys, const py::module_& os_path) {
   try {
-    m.attr("current_file_path") = os_path.attr("abspath")(borvia::own_module_file());
+    m.attr("current_file_path") = own_file(os_path);
     m.attr("current_dir") = os_path.attr("dirname")(m.attr("current_file_path"));
     const py::object search_path = sys.attr("path");
     if (!search_path.contains(m.attr("current_dir"))) search_path.attr("append")(m.attr("current_dir"));
@@ -47,7 +45,7 @@ void set_resources_dir(py::module_& m, const py::module_& os_path) {
     m.attr("RESOURCES_DIR") = os_path.attr("join")(m.attr("current_dir"), "resources");
   } catch (const py::error_already_set&) {
     // The path set-up failed before current_dir was known.
-    m.attr("current_dir") = own_folder(os_path);
+    m.attr("current_dir") = os_path.attr("dirname")(own_file(os_path));
     m.attr("RESOURCES_DIR") = os_path.attr("join")(m.attr("current_dir"), "resources");
   }
 }
@@ -57,9 +55,9 @@ void set_resources_dir(py::module_& m, const py::module_& os_path) {
 void report_missing_materials() {
   try {
     const py::object app = borvia::host_application();
-    if (app.is_none() || !py::bool_(app)) return;
+    if (!py::bool_(app)) return;
     const py::object ui = app.attr("userInterface");
-    if (ui.is_none() || !py::bool_(ui)) return;
+    if (!py::bool_(ui)) return;
     borvia::message_box(ui, MATERIALS_MISSING_TEXT, MATERIALS_MISSING_TITLE);
   } catch (const py::error_already_set&) {
   }
