@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -107,12 +106,18 @@ bool faces_its_axis(py::handle face, py::handle cylinder) {
   return !(radial_x * normal_x + radial_y * normal_y > 0);
 }
 
-std::vector<py::object> circle_edges_of(py::handle face, const HostTypes& types) {
-  std::vector<py::object> circles;
+struct CircleEdges {
+  std::vector<py::object> edges;  // in edge order
+  py::object first_circle;        // the geometry of the first
+};
+
+CircleEdges circle_edges_of(py::handle face, const HostTypes& types) {
+  CircleEdges circles;
   for (py::handle edge : face.attr("edges")) {
-    if (equals(edge.attr("geometry").attr("curveType"), types.circle_curve)) {
-      circles.push_back(py::reinterpret_borrow<py::object>(edge));
-    }
+    py::object curve = edge.attr("geometry");
+    if (!equals(curve.attr("curveType"), types.circle_curve)) continue;
+    if (circles.edges.empty()) circles.first_circle = std::move(curve);
+    circles.edges.push_back(py::reinterpret_borrow<py::object>(edge));
   }
   return circles;
 }
@@ -128,17 +133,17 @@ std::vector<Candidate> collect_candidates(py::handle bodies, py::handle setup_z_
       const py::object cylinder = types.cylinder_cast(geometry);
       if (!along_setup_axis(cylinder, setup_z_axis)) continue;
       if (!faces_its_axis(face, cylinder)) continue;
-      std::vector<py::object> circles = circle_edges_of(face, types);
-      if (circles.empty()) continue;
+      CircleEdges circles = circle_edges_of(face, types);
+      if (circles.edges.empty()) continue;
 
-      const py::object center = types.circle_cast(circles.front().attr("geometry")).attr("center");
+      const py::object center = types.circle_cast(circles.first_circle).attr("center");
       const py::object in_wcs = center.attr("copy")();
       in_wcs.attr("transformBy")(model_to_wcs);
       const HoleAxisKey key{borvia::round_to(as_double(in_wcs.attr("x")), KEY_DECIMALS),
                             borvia::round_to(as_double(in_wcs.attr("y")), KEY_DECIMALS)};
       groups.add(key, Segment{candidates.size(), as_double(in_wcs.attr("z"))});
-      candidates.push_back(Candidate{py::reinterpret_borrow<py::object>(face), cylinder, std::move(circles),
-                                     center});
+      candidates.push_back(Candidate{py::reinterpret_borrow<py::object>(face), cylinder,
+                                     std::move(circles.edges), center});
     }
   }
   return candidates;
