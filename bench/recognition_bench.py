@@ -188,14 +188,18 @@ def bench(hole_count, body_count, collect_part, repeat):
     setup = host.add_setup(state.cam, active=True, models=plates)
     context = cam_core._helper_get_cam_context(state.app)
     models, z_axis, to_wcs = setup.models, context["setup_z_axis"], context["modelToWcsTransform"]
+
+    def recognise():
+        return cam_core._helper_analyze_all_holes(setup, models, z_axis, to_wcs, state.ui, [])
+
+    recognise()  # lets the stand-in build its ray index, which a host keeps ready
     gc.collect()
     if not collect_part:
         gc.freeze()
     try:
         # The fastest of a few runs: the machine's other work only ever adds.
-        records, elapsed, inside, calls = min(
-            (recorded(lambda: cam_core._helper_analyze_all_holes(setup, models, z_axis, to_wcs, state.ui, []))
-             for _ in range(repeat)), key=lambda run: run[1])
+        records, elapsed, inside, calls = min((recorded(recognise) for _ in range(repeat)),
+                                              key=lambda run: run[1])
         written, _, _, written_calls = recorded(lambda: steps_as_written(models, z_axis, to_wcs, []))
     finally:
         gc.unfreeze()
