@@ -2,13 +2,13 @@
 // add-in's four commands.
 #include <pybind11/pybind11.h>
 
+#include "borvia/imports.hpp"
+#include "borvia/module_init.hpp"
 #include "handlers.hpp"
-
-#include <borvia/imports.hpp>
 
 namespace py = pybind11;
 
-PYBIND11_MODULE(hole_commands, m) {
+BORVIA_MODULE(hole_commands, m) {
   m.doc() = "Event handlers and command dispatch of the add-in's commands.";
 
   for (const char* package : {"adsk.core", "adsk.fusion", "adsk.cam"}) py::module_::import(package);

@@ -1,11 +1,13 @@
 // Module entry: loads what the module depends on and registers its names.
 #include <pybind11/pybind11.h>
 
+#include "borvia/module_init.hpp"
+
 #include "registration.hpp"
 
 namespace py = pybind11;
 
-PYBIND11_MODULE(machine_limits, m) {
+BORVIA_MODULE(machine_limits, m) {
   m.doc() = "Machine settings: heights, speed and feed limits, peck-depth tiers.";
   // Imported unguarded on purpose: when one is missing this module does not
   // load, and that is how its users tell that it is absent.

@@ -4,6 +4,8 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include "borvia/module_init.hpp"
+
 #include "builtin_presets.hpp"
 #include "data_folder.hpp"
 #include "load.hpp"
@@ -13,7 +15,7 @@
 namespace py = pybind11;
 using namespace borvia::materials;
 
-PYBIND11_MODULE(materials, module) {
+BORVIA_MODULE(materials, module) {
   set_up_data_folder(module);
 
   module.def("load_user_material_db", [module]() { return load_user_presets(user_materials_path(module)); });
