@@ -7,10 +7,11 @@ Not a test and not run by CI: run it by hand after a build,
 For each plate set (one body, or four bodies in a 2 x 2 layout; a third of
 the holes plain, a third counterbored, a third tapped M8x1.25) it prints the
 time per hole, the share of that time spent outside the stand-in, and the
-host calls per hole by member. The stand-in's part lives in the
-interpreter's heap, where the real host's model does not: the plates are
-frozen out of the garbage collector's sight while a run is timed
-(--collect-part to leave them in). Beside each count stands what the
+host calls per hole by member. Each figure is the fastest of a few runs,
+each begun with cold caches. The stand-in's part lives in the interpreter's
+heap, where the real host's model does not: the plates are frozen out of the
+garbage collector's sight while a run is timed (--collect-part to leave them
+in). Beside each count stands what the
 recognition's steps read when followed literally, one host call for each
 read they name (`steps_as_written` below, run on the same plates): no
 member may be read more often than that. It ends with the time of one
@@ -38,6 +39,8 @@ import cam_core  # noqa: E402
 
 SPACING_CM = 2.0
 BOOKKEEPING_S = 0.0  # measured by main()
+# Larger than the processor's caches: overwriting it evicts them.
+CACHE_FLUSH = bytearray(256 << 20)
 M8_WINDOW_MM = (6.778, 6.78)
 
 
@@ -160,8 +163,10 @@ def accessible(top_centre, entry_dir, bodies, obstacles):
 
 # -- runs ----------------------------------------------------------------------
 
-def recorded(run):
+def recorded(run, cold=False):
     """(result, seconds, seconds inside the stand-in, calls by member)."""
+    if cold:
+        CACHE_FLUSH[:] = bytes(len(CACHE_FLUSH))
     RECORDER.counts.clear()
     RECORDER.seconds = 0.0
     start = time.perf_counter()
@@ -197,8 +202,10 @@ def bench(hole_count, body_count, collect_part, repeat):
     if not collect_part:
         gc.freeze()
     try:
-        # The fastest of a few runs: the machine's other work only ever adds.
-        records, elapsed, inside, calls = min((recorded(recognise) for _ in range(repeat)),
+        # The fastest of a few runs, since the machine's other work only ever
+        # adds; each starts with cold caches, as a plate of 5,000 holes does
+        # whatever came before it.
+        records, elapsed, inside, calls = min((recorded(recognise, cold=True) for _ in range(repeat)),
                                               key=lambda run: run[1])
         written, _, _, written_calls = recorded(lambda: steps_as_written(models, z_axis, to_wcs, []))
     finally:
