@@ -182,7 +182,7 @@ def bookkeeping_per_call():
     reads = 200_000
     _, elapsed, inside, _ = recorded(lambda: [point.x for _ in range(reads)])
     plain = time.perf_counter()
-    values = [point._x for _ in range(reads)]  # noqa: F841  the loop itself
+    [point._x for _ in range(reads)]  # the loop alone, not counted
     loop = time.perf_counter() - plain
     return max(0.0, elapsed - inside - loop) / reads
 
