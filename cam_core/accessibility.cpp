@@ -16,7 +16,6 @@ struct Ray {
   py::object face_type;  // BRepEntityTypes.BRepFaceEntityType
 };
 
-// The host's own defaults stand for the search's other arguments.
 // The interpreter's truth of a value.
 bool truthy(py::handle value) {
   const int result = PyObject_IsTrue(value.ptr());
@@ -24,6 +23,7 @@ bool truthy(py::handle value) {
   return result == 1;
 }
 
+// The host's own defaults stand for the search's other arguments.
 bool meets_face(py::handle component, py::handle origin, py::handle direction, py::handle face_type) {
   const py::object hits = component.attr("findBRepUsingRay")(origin, direction, face_type);
   return hits.attr("count").cast<double>() > 0;
