@@ -15,8 +15,8 @@ py::int_ round_whole(double value) {
 }
 
 std::string fixed_text(double value, int decimals) {
-  const std::string spec = "." + std::to_string(decimals) + "f";
-  return py::module_::import("builtins").attr("format")(value, spec).cast<std::string>();
+  const std::string format = "." + std::to_string(decimals) + "f";
+  return py::module_::import("builtins").attr("format")(value, format).cast<std::string>();
 }
 
 double parse_float(const std::string& text) {
