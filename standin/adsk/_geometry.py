@@ -11,7 +11,7 @@ import enum
 import math
 
 from ._app import static_call
-from ._host import host_class
+from ._host import cast_method, host_class, settable, stored
 
 __all__ = [
     "Point3D", "Vector3D", "Matrix3D",
@@ -44,54 +44,37 @@ class Curve3DTypes(enum.IntEnum):
     NurbsCurve3DCurveType = 6
 
 
-def _cast(cls, obj):
-    return obj if isinstance(obj, cls) else None
+class _Coordinates:
+    """What points and vectors share: three coordinates."""
 
-
-@host_class
-class Point3D:
     def __init__(self, x=0.0, y=0.0, z=0.0):
         self._x, self._y, self._z = float(x), float(y), float(z)
 
-    @staticmethod
-    def create(x=0.0, y=0.0, z=0.0):
-        return static_call(Point3D, "create", Point3D, x, y, z)
-
     def __repr__(self):
-        return f"Point3D({self._x!r}, {self._y!r}, {self._z!r})"
+        return f"{type(self).__name__}({self._x!r}, {self._y!r}, {self._z!r})"
 
     def _xyz(self):
         return (self._x, self._y, self._z)
 
-    @property
-    def x(self):
-        return self._x
-
-    @x.setter
-    def x(self, value):
-        self._x = float(value)
-
-    @property
-    def y(self):
-        return self._y
-
-    @y.setter
-    def y(self, value):
-        self._y = float(value)
-
-    @property
-    def z(self):
-        return self._z
-
-    @z.setter
-    def z(self, value):
-        self._z = float(value)
+    x = settable("_x", float)
+    y = settable("_y", float)
+    z = settable("_z", float)
 
     def copy(self):
-        return Point3D(self._x, self._y, self._z)
+        return type(self)(self._x, self._y, self._z)
 
     def asArray(self):
         return self._xyz()
+
+    def isEqualTo(self, other):
+        return self._xyz() == other._xyz()
+
+
+@host_class
+class Point3D(_Coordinates):
+    @staticmethod
+    def create(x=0.0, y=0.0, z=0.0):
+        return static_call(Point3D, "create", Point3D, x, y, z)
 
     def asVector(self):
         return Vector3D(self._x, self._y, self._z)
@@ -101,9 +84,6 @@ class Point3D:
 
     def vectorTo(self, other):
         return Vector3D(other._x - self._x, other._y - self._y, other._z - self._z)
-
-    def isEqualTo(self, other):
-        return self._xyz() == other._xyz()
 
     def translateBy(self, vector):
         self._x += vector._x
@@ -117,59 +97,17 @@ class Point3D:
 
 
 @host_class
-class Vector3D:
-    def __init__(self, x=0.0, y=0.0, z=0.0):
-        self._x, self._y, self._z = float(x), float(y), float(z)
-
+class Vector3D(_Coordinates):
     @staticmethod
     def create(x=0.0, y=0.0, z=0.0):
         return static_call(Vector3D, "create", Vector3D, x, y, z)
-
-    def __repr__(self):
-        return f"Vector3D({self._x!r}, {self._y!r}, {self._z!r})"
-
-    def _xyz(self):
-        return (self._x, self._y, self._z)
-
-    @property
-    def x(self):
-        return self._x
-
-    @x.setter
-    def x(self, value):
-        self._x = float(value)
-
-    @property
-    def y(self):
-        return self._y
-
-    @y.setter
-    def y(self, value):
-        self._y = float(value)
-
-    @property
-    def z(self):
-        return self._z
-
-    @z.setter
-    def z(self, value):
-        self._z = float(value)
 
     @property
     def length(self):
         return math.hypot(self._x, self._y, self._z)
 
-    def copy(self):
-        return Vector3D(self._x, self._y, self._z)
-
-    def asArray(self):
-        return self._xyz()
-
     def asPoint(self):
         return Point3D(self._x, self._y, self._z)
-
-    def isEqualTo(self, other):
-        return self._xyz() == other._xyz()
 
     def dotProduct(self, other):
         return self._x * other._x + self._y * other._y + self._z * other._z
@@ -226,6 +164,13 @@ def _dot(a, b):
 def _unit(a):
     length = math.hypot(*a)
     return (a[0] / length, a[1] / length, a[2] / length)
+
+
+def _radial(origin, axis, p):
+    """The unit direction from the axis (through ``origin``, unit ``axis``) out to p."""
+    d = (p[0] - origin[0], p[1] - origin[1], p[2] - origin[2])
+    h = _dot(d, axis)
+    return _unit((d[0] - h * axis[0], d[1] - h * axis[1], d[2] - h * axis[2]))
 
 
 _IDENTITY = (1.0, 0.0, 0.0, 0.0,
@@ -343,9 +288,7 @@ class Matrix3D:
 class Curve3D:
     _curve_type = None
 
-    @property
-    def curveType(self):
-        return self._curve_type
+    curveType = stored("_curve_type")
 
 
 @host_class
@@ -359,17 +302,9 @@ class Line3D(Curve3D):
     def create(startPoint, endPoint):
         return static_call(Line3D, "create", Line3D, startPoint.copy(), endPoint.copy())
 
-    @staticmethod
-    def cast(obj):
-        return _cast(Line3D, obj)
-
-    @property
-    def startPoint(self):
-        return self._start
-
-    @property
-    def endPoint(self):
-        return self._end
+    cast = cast_method
+    startPoint = stored("_start")
+    endPoint = stored("_end")
 
 
 @host_class
@@ -384,21 +319,10 @@ class Circle3D(Curve3D):
     def createByCenter(center, normal, radius):
         return static_call(Circle3D, "createByCenter", Circle3D, center.copy(), normal.copy(), radius)
 
-    @staticmethod
-    def cast(obj):
-        return _cast(Circle3D, obj)
-
-    @property
-    def center(self):
-        return self._center
-
-    @property
-    def normal(self):
-        return self._normal
-
-    @property
-    def radius(self):
-        return self._radius
+    cast = cast_method
+    center = stored("_center")
+    normal = stored("_normal")
+    radius = stored("_radius")
 
 
 @host_class
@@ -415,33 +339,13 @@ class Arc3D(Curve3D):
         return static_call(Arc3D, "createByCenter", Arc3D, center.copy(), normal.copy(),
                            referenceVector.copy(), radius, startAngle, endAngle)
 
-    @staticmethod
-    def cast(obj):
-        return _cast(Arc3D, obj)
-
-    @property
-    def center(self):
-        return self._center
-
-    @property
-    def normal(self):
-        return self._normal
-
-    @property
-    def referenceVector(self):
-        return self._reference
-
-    @property
-    def radius(self):
-        return self._radius
-
-    @property
-    def startAngle(self):
-        return self._start
-
-    @property
-    def endAngle(self):
-        return self._end
+    cast = cast_method
+    center = stored("_center")
+    normal = stored("_normal")
+    referenceVector = stored("_reference")
+    radius = stored("_radius")
+    startAngle = stored("_start")
+    endAngle = stored("_end")
 
 
 # -- surfaces -------------------------------------------------------------------
@@ -450,9 +354,7 @@ class Arc3D(Curve3D):
 class Surface:
     _surface_type = None
 
-    @property
-    def surfaceType(self):
-        return self._surface_type
+    surfaceType = stored("_surface_type")
 
     def _normal_at(self, p):
         """The surface's own normal at p (before any face orientation)."""
@@ -471,17 +373,9 @@ class Plane(Surface):
     def create(origin, normal):
         return static_call(Plane, "create", Plane, origin.copy(), normal.copy())
 
-    @staticmethod
-    def cast(obj):
-        return _cast(Plane, obj)
-
-    @property
-    def origin(self):
-        return self._origin
-
-    @property
-    def normal(self):
-        return self._normal_vector
+    cast = cast_method
+    origin = stored("_origin")
+    normal = stored("_normal_vector")
 
     def _normal_at(self, p):
         return self._n
@@ -499,28 +393,14 @@ class Cylinder(Surface):
     def create(origin, axis, radius):
         return static_call(Cylinder, "create", Cylinder, origin.copy(), axis.copy(), radius)
 
-    @staticmethod
-    def cast(obj):
-        return _cast(Cylinder, obj)
-
-    @property
-    def origin(self):
-        return self._origin
-
-    @property
-    def axis(self):
-        return self._axis
-
-    @property
-    def radius(self):
-        return self._radius
+    cast = cast_method
+    origin = stored("_origin")
+    axis = stored("_axis")
+    radius = stored("_radius")
 
     def _normal_at(self, p):
         """Away from the axis."""
-        d = (p[0] - self._o[0], p[1] - self._o[1], p[2] - self._o[2])
-        h = _dot(d, self._a)
-        radial = (d[0] - h * self._a[0], d[1] - h * self._a[1], d[2] - h * self._a[2])
-        return _unit(radial)
+        return _radial(self._o, self._a, p)
 
 
 @host_class
@@ -538,25 +418,11 @@ class Cone(Surface):
     def create(origin, axis, radius, halfAngle):
         return static_call(Cone, "create", Cone, origin.copy(), axis.copy(), radius, halfAngle)
 
-    @staticmethod
-    def cast(obj):
-        return _cast(Cone, obj)
-
-    @property
-    def origin(self):
-        return self._origin
-
-    @property
-    def axis(self):
-        return self._axis
-
-    @property
-    def radius(self):
-        return self._radius
-
-    @property
-    def halfAngle(self):
-        return self._half_angle
+    cast = cast_method
+    origin = stored("_origin")
+    axis = stored("_axis")
+    radius = stored("_radius")
+    halfAngle = stored("_half_angle")
 
     def _apex(self):
         height = self._radius / math.tan(self._half_angle)
@@ -565,9 +431,7 @@ class Cone(Surface):
     def _normal_at(self, p):
         """Away from the axis, tilted towards the apex (the outward normal of a
         solid cone)."""
-        d = (p[0] - self._o[0], p[1] - self._o[1], p[2] - self._o[2])
-        h = _dot(d, self._a)
-        radial = _unit((d[0] - h * self._a[0], d[1] - h * self._a[1], d[2] - h * self._a[2]))
+        radial = _radial(self._o, self._a, p)
         c, s = math.cos(self._half_angle), math.sin(self._half_angle)
         return tuple(c * radial[k] + s * self._a[k] for k in range(3))
 

@@ -11,11 +11,17 @@ wrapped so that a test can:
 
 Nested stand-in calls are timed once, by the outermost call, so the time
 inside the stand-in is never counted twice.
+
+A base class left undecorated is a mixin: the public members a host class
+takes from it count under that host class ("Workspaces.itemById"), while a
+decorated base keeps its own ("OperationBase.name"). ``stored`` and
+``settable`` make the plain properties over a private field.
 """
 
 import functools
 import time
 from collections import Counter
+from operator import attrgetter
 
 
 class HostError(RuntimeError):
@@ -106,21 +112,70 @@ def _wrap_function(key, member, func):
     return wrapper
 
 
+def _instrumented(key, member, value):
+    """``value`` wrapped for counting and faults, or none when it is not a
+    method or a property."""
+    if isinstance(value, property):
+        fget = _wrap_function(key, member, value.fget) if value.fget else None
+        fset = _wrap_function(key + "=", member + "=", value.fset) if value.fset else None
+        return _property(fget, fset, value.fdel, value.__doc__)
+    if isinstance(value, (staticmethod, classmethod)) or not callable(value):
+        return None
+    return _wrap_function(key, member, value)
+
+
+_HOST_CLASSES = set()
+
+
 def host_class(cls):
-    """Instrument the public methods and properties defined on ``cls``."""
-    for member, value in list(vars(cls).items()):
-        if member.startswith("_"):
+    """Instrument the public methods and properties defined on ``cls`` or
+    taken from its mixins."""
+    taken = set()
+    for klass in cls.__mro__:
+        if klass is object or (klass is not cls and klass in _HOST_CLASSES):
+            taken.update(vars(klass))  # already instrumented, or not ours
             continue
-        key = f"{cls.__name__}.{member}"
-        if isinstance(value, property):
-            fget = _wrap_function(key, member, value.fget) if value.fget else None
-            fset = _wrap_function(key + "=", member + "=", value.fset) if value.fset else None
-            setattr(cls, member, property(fget, fset, value.fdel, value.__doc__))
-        elif isinstance(value, (staticmethod, classmethod)):
-            continue
-        elif callable(value):
-            setattr(cls, member, _wrap_function(key, member, value))
+        for member, value in list(vars(klass).items()):
+            if member.startswith("_") or member in taken:
+                continue
+            taken.add(member)
+            wrapped = _instrumented(f"{cls.__name__}.{member}", member, value)
+            if wrapped is not None:
+                setattr(cls, member, wrapped)
+    _HOST_CLASSES.add(cls)
     return cls
+
+
+@classmethod
+def cast_method(cls, obj):
+    """The host's ``cast(obj)``, given to a class by ``cast = cast_method``:
+    the object when it is of that class, else none. Not counted."""
+    return obj if isinstance(obj, cls) else None
+
+
+def _property(fget, fset=None, fdel=None, doc=None):
+    # Set afterwards: given as none, property() would take the getter's doc,
+    # which for an attrgetter describes attrgetter.
+    made = property(fget, fset, fdel)
+    made.__doc__ = doc
+    return made
+
+
+def stored(field, doc=None):
+    """A read-only host property answering the private ``field``."""
+    return _property(attrgetter(field), doc=doc)
+
+
+def settable(field, convert=None, doc=None):
+    """A host property over the private ``field``; a write stores
+    ``convert(value)`` when ``convert`` is given."""
+    if convert is None:
+        def write(self, value):
+            setattr(self, field, value)
+    else:
+        def write(self, value):
+            setattr(self, field, convert(value))
+    return _property(attrgetter(field), write, doc=doc)
 
 
 @host_class
