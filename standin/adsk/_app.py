@@ -3,7 +3,7 @@
 import enum
 from collections import namedtuple
 
-from ._host import RECORDER, HostCollection, host_class
+from ._host import RECORDER, HostCollection, host_class, settable, stored
 
 __all__ = [
     "Application", "Document", "Documents", "Products", "Product", "UnitsManager",
@@ -119,10 +119,7 @@ class ValueInput:
     def createByString(text):
         return static_call(ValueInput, "createByString", lambda t: ValueInput("string", str(t)), text)
 
-    @property
-    def kind(self):
-        """Either "real" or "string"."""
-        return self._kind
+    kind = stored("_kind", doc='Either "real" or "string".')
 
     @property
     def realValue(self):
@@ -181,13 +178,7 @@ class UnitsManager:
     def __init__(self, defaultLengthUnits="mm"):
         self._units = defaultLengthUnits
 
-    @property
-    def defaultLengthUnits(self):
-        return self._units
-
-    @defaultLengthUnits.setter
-    def defaultLengthUnits(self, text):
-        self._units = text
+    defaultLengthUnits = settable("_units")
 
 
 @host_class
@@ -198,17 +189,8 @@ class Product:
         self._productType = productType
         self._unitsManager = UnitsManager(units)
 
-    @property
-    def productType(self):
-        return self._productType
-
-    @property
-    def unitsManager(self):
-        return self._unitsManager
-
-    @unitsManager.setter
-    def unitsManager(self, manager):
-        self._unitsManager = manager
+    productType = stored("_productType")
+    unitsManager = settable("_unitsManager")
 
 
 @host_class
@@ -226,13 +208,8 @@ class Document:
         self._name = name
         self._products = Products(products)
 
-    @property
-    def name(self):
-        return self._name
-
-    @property
-    def products(self):
-        return self._products
+    name = stored("_name")
+    products = stored("_products")
 
 
 @host_class
@@ -263,33 +240,10 @@ class Application:
     def get():
         return static_call(Application, "get", lambda: Application._current)
 
-    @property
-    def userInterface(self):
-        return self._userInterface
-
-    @userInterface.setter
-    def userInterface(self, ui):
-        self._userInterface = ui
-
-    @property
-    def documents(self):
-        return self._documents
-
-    @property
-    def activeDocument(self):
-        return self._activeDocument
-
-    @activeDocument.setter
-    def activeDocument(self, document):
-        self._activeDocument = document
-
-    @property
-    def activeProduct(self):
-        return self._activeProduct
-
-    @activeProduct.setter
-    def activeProduct(self, product):
-        self._activeProduct = product
+    userInterface = settable("_userInterface")
+    documents = stored("_documents")
+    activeDocument = settable("_activeDocument")
+    activeProduct = settable("_activeProduct")
 
 
 def _reset():

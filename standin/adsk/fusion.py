@@ -16,7 +16,7 @@ import itertools
 
 from ._app import LOG
 from ._geometry import SurfaceEvaluator, Point3D, Matrix3D
-from ._host import HostCollection, HostError, host_class
+from ._host import HostCollection, HostError, cast_method, host_class, stored
 from ._rays import FaceIndex
 
 __all__ = [
@@ -31,10 +31,6 @@ class BRepEntityTypes(enum.IntEnum):
     BRepFaceEntityType = 1
     BRepEdgeEntityType = 2
     BRepVertexEntityType = 3
-
-
-def _cast(cls, obj):
-    return obj if isinstance(obj, cls) else None
 
 
 # -- data behind the views ------------------------------------------------------
@@ -127,6 +123,36 @@ def _token(data, context):
     return data.token if context is None else f"{data.token}@{context._token}"
 
 
+class _View:
+    """What the views of bodies, faces and edges share."""
+
+    def __init__(self, data, context):
+        self._d, self._ctx = data, context
+
+    def __repr__(self):
+        return f"{type(self).__name__}({_token(self._d, self._ctx)})"
+
+    cast = cast_method
+    assemblyContext = stored("_ctx")
+
+    @property
+    def entityToken(self):
+        return _token(self._d, self._ctx)
+
+
+# Getters that only some views have.
+def _native_object(view):
+    return None if view._ctx is None else view._d.native
+
+
+def _edge_views(view):
+    return HostCollection(_view(BRepEdge, e, view._ctx) for e in view._d.edges)
+
+
+def _body_view(view):
+    return _view(BRepBody, view._d.body, view._ctx)
+
+
 # -- host classes ---------------------------------------------------------------
 
 @host_class
@@ -139,9 +165,7 @@ class Component:
     def __repr__(self):
         return f"Component({self._name!r})"
 
-    @property
-    def name(self):
-        return self._name
+    name = stored("_name")
 
     @property
     def bRepBodies(self):
@@ -199,25 +223,12 @@ class Occurrence:
     def __repr__(self):
         return f"Occurrence({self._name!r})"
 
-    @staticmethod
-    def cast(obj):
-        return _cast(Occurrence, obj)
+    cast = cast_method
 
-    @property
-    def name(self):
-        return self._name
-
-    @property
-    def component(self):
-        return self._component
-
-    @property
-    def transform(self):
-        return self._transform
-
-    @property
-    def assemblyContext(self):
-        return self._parent
+    name = stored("_name")
+    component = stored("_component")
+    transform = stored("_transform")
+    assemblyContext = stored("_parent")
 
     @property
     def childOccurrences(self):
@@ -230,23 +241,14 @@ class Occurrence:
             return _BreakingBodies(bodies, self._bodies_fail_at)
         return HostCollection(bodies)
 
-    @property
-    def entityToken(self):
-        return self._token
+    entityToken = stored("_token")
 
 
 @host_class
-class BRepBody:
-    def __init__(self, data, context):
-        self._d, self._ctx = data, context
-
+class BRepBody(_View):
     def __repr__(self):
         where = f" in {self._ctx._name}" if self._ctx else ""
         return f"BRepBody({self._d.name!r}{where})"
-
-    @staticmethod
-    def cast(obj):
-        return _cast(BRepBody, obj)
 
     @property
     def name(self):
@@ -256,42 +258,20 @@ class BRepBody:
     def faces(self):
         return HostCollection(_view(BRepFace, f, self._ctx) for f in self._d.faces)
 
-    @property
-    def edges(self):
-        return HostCollection(_view(BRepEdge, e, self._ctx) for e in self._d.edges)
+    edges = property(_edge_views)
 
     @property
     def parentComponent(self):
         return self._d.component
 
-    @property
-    def assemblyContext(self):
-        return self._ctx
-
-    @property
-    def nativeObject(self):
-        return None if self._ctx is None else self._d.native
-
-    @property
-    def entityToken(self):
-        return _token(self._d, self._ctx)
+    nativeObject = property(_native_object)
 
     def createForAssemblyContext(self, occurrence):
         return _view(BRepBody, self._d, occurrence)
 
 
 @host_class
-class BRepFace:
-    def __init__(self, data, context):
-        self._d, self._ctx = data, context
-
-    def __repr__(self):
-        return f"BRepFace({_token(self._d, self._ctx)})"
-
-    @staticmethod
-    def cast(obj):
-        return _cast(BRepFace, obj)
-
+class BRepFace(_View):
     @property
     def geometry(self):
         return self._d.surface
@@ -304,39 +284,13 @@ class BRepFace:
     def evaluator(self):
         return SurfaceEvaluator(self._d.surface, self._d.sense, self._d.fixed_normal)
 
-    @property
-    def edges(self):
-        return HostCollection(_view(BRepEdge, e, self._ctx) for e in self._d.edges)
-
-    @property
-    def body(self):
-        return _view(BRepBody, self._d.body, self._ctx)
-
-    @property
-    def assemblyContext(self):
-        return self._ctx
-
-    @property
-    def nativeObject(self):
-        return None if self._ctx is None else self._d.native
-
-    @property
-    def entityToken(self):
-        return _token(self._d, self._ctx)
+    edges = property(_edge_views)
+    body = property(_body_view)
+    nativeObject = property(_native_object)
 
 
 @host_class
-class BRepEdge:
-    def __init__(self, data, context):
-        self._d, self._ctx = data, context
-
-    def __repr__(self):
-        return f"BRepEdge({_token(self._d, self._ctx)})"
-
-    @staticmethod
-    def cast(obj):
-        return _cast(BRepEdge, obj)
-
+class BRepEdge(_View):
     @property
     def geometry(self):
         return self._d.curve
@@ -350,14 +304,4 @@ class BRepEdge:
     def pointOnEdge(self):
         return Point3D(*self._d.point)
 
-    @property
-    def body(self):
-        return _view(BRepBody, self._d.body, self._ctx)
-
-    @property
-    def assemblyContext(self):
-        return self._ctx
-
-    @property
-    def entityToken(self):
-        return _token(self._d, self._ctx)
+    body = property(_body_view)
