@@ -3,7 +3,7 @@
 from collections import deque, namedtuple
 
 from ._app import LOG, DialogResults, DropDownStyles, MessageBoxButtonTypes, MessageBoxIconTypes, static_call
-from ._host import HostCollection, HostError, host_class
+from ._host import HostCollection, HostError, host_class, settable, stored
 
 __all__ = [
     "UserInterface", "MessageRecord", "ProgressDialog",
@@ -20,7 +20,11 @@ __all__ = [
 
 
 class _ById(HostCollection):
-    """A collection whose items carry an ``id``."""
+    """A collection whose items carry an ``id`` (a mixin: ``itemById`` counts
+    as "Workspaces.itemById", "ToolbarPanels.itemById" ...)."""
+
+    def itemById(self, id):
+        return self._find(id)
 
     def _find(self, id):
         for item in self._items:
@@ -66,9 +70,7 @@ class Event:
         self._sender = sender
         self._handlers = []
 
-    @property
-    def name(self):
-        return self._name
+    name = stored("_name")
 
     @property
     def handlers(self):
@@ -89,24 +91,21 @@ class Event:
             handler.notify(args)
 
 
-@host_class
-class CommandCreatedEventArgs:
+class _CommandArgs:
     def __init__(self, command):
         self._command = command
 
-    @property
-    def command(self):
-        return self._command
+    command = stored("_command")
 
 
 @host_class
-class CommandEventArgs:
-    def __init__(self, command):
-        self._command = command
+class CommandCreatedEventArgs(_CommandArgs):
+    pass
 
-    @property
-    def command(self):
-        return self._command
+
+@host_class
+class CommandEventArgs(_CommandArgs):
+    pass
 
 
 @host_class
@@ -121,22 +120,14 @@ class InputChangedEventArgs:
             InputChangedEventArgs, "cast",
             lambda a: a if isinstance(a, InputChangedEventArgs) else None, args)
 
-    @property
-    def input(self):
-        return self._input
-
-    @property
-    def inputs(self):
-        return self._inputs
+    input = stored("_input")
+    inputs = stored("_inputs")
 
 
 # -- command definitions and commands ------------------------------------------
 
 @host_class
 class CommandDefinitions(_ById):
-    def itemById(self, id):
-        return self._find(id)
-
     def addButtonDefinition(self, id, name, tooltip="", resourceFolder=""):
         return self._append_unique(CommandDefinition(self, id, name, tooltip, resourceFolder))
 
@@ -151,25 +142,11 @@ class CommandDefinition:
         self._resourceFolder = resourceFolder
         self._commandCreated = Event("commandCreated", self)
 
-    @property
-    def id(self):
-        return self._id
-
-    @property
-    def name(self):
-        return self._name
-
-    @property
-    def tooltip(self):
-        return self._tooltip
-
-    @property
-    def resourceFolder(self):
-        return self._resourceFolder
-
-    @property
-    def commandCreated(self):
-        return self._commandCreated
+    id = stored("_id")
+    name = stored("_name")
+    tooltip = stored("_tooltip")
+    resourceFolder = stored("_resourceFolder")
+    commandCreated = stored("_commandCreated")
 
     @property
     def isValid(self):
@@ -196,49 +173,14 @@ class Command:
         self._cancelButtonText = "Cancel"
         self._isCancelButtonDisplayed = True
 
-    @property
-    def commandInputs(self):
-        return self._commandInputs
-
-    @property
-    def parentCommandDefinition(self):
-        return self._definition
-
-    @property
-    def execute(self):
-        return self._execute
-
-    @property
-    def inputChanged(self):
-        return self._inputChanged
-
-    @property
-    def destroy(self):
-        return self._destroy
-
-    @property
-    def okButtonText(self):
-        return self._okButtonText
-
-    @okButtonText.setter
-    def okButtonText(self, text):
-        self._okButtonText = text
-
-    @property
-    def cancelButtonText(self):
-        return self._cancelButtonText
-
-    @cancelButtonText.setter
-    def cancelButtonText(self, text):
-        self._cancelButtonText = text
-
-    @property
-    def isCancelButtonDisplayed(self):
-        return self._isCancelButtonDisplayed
-
-    @isCancelButtonDisplayed.setter
-    def isCancelButtonDisplayed(self, flag):
-        self._isCancelButtonDisplayed = flag
+    commandInputs = stored("_commandInputs")
+    parentCommandDefinition = stored("_definition")
+    execute = stored("_execute")
+    inputChanged = stored("_inputChanged")
+    destroy = stored("_destroy")
+    okButtonText = settable("_okButtonText")
+    cancelButtonText = settable("_cancelButtonText")
+    isCancelButtonDisplayed = settable("_isCancelButtonDisplayed")
 
     def _register(self, input):
         if input._id in self._registry:
@@ -263,9 +205,7 @@ class CommandInputs(HostCollection):
         self._command = command
         self._owner = owner
 
-    @property
-    def command(self):
-        return self._command
+    command = stored("_command")
 
     def itemById(self, id):
         if self._owner is None:
@@ -321,49 +261,32 @@ class CommandInput:
         self._container = None  # the CommandInputs holding it, none in a table cell
         self._table = None      # the TableCommandInput whose cell holds it
 
-    @property
-    def id(self):
-        return self._id
-
-    @property
-    def name(self):
-        return self._name
-
-    @property
-    def parentCommand(self):
-        return self._command
+    id = stored("_id")
+    name = stored("_name")
+    parentCommand = stored("_command")
 
     @property
     def parentGroupInput(self):
         return self._container._owner if self._container is not None else None
 
-    @property
-    def isVisible(self):
-        return self._isVisible
-
-    @isVisible.setter
-    def isVisible(self, flag):
-        self._isVisible = flag
-
-    @property
-    def isEnabled(self):
-        return self._isEnabled
-
-    @isEnabled.setter
-    def isEnabled(self, flag):
-        self._isEnabled = flag
+    isVisible = settable("_isVisible")
+    isEnabled = settable("_isEnabled")
 
     def deleteMe(self):
         self._detach()
         return True
 
-    def _detach(self):
+    def _leave_place(self):
+        """Out of its collection or table cell; still in its command."""
         if self._container is not None:
             self._container._remove(self)
             self._container = None
         if self._table is not None:
             self._table._cells = {k: v for k, v in self._table._cells.items() if v is not self}
             self._table = None
+
+    def _detach(self):
+        self._leave_place()
         for inner in self._subtree():
             inner._detach()
         self._command._unregister(self)
@@ -376,15 +299,22 @@ class CommandInput:
         return f"{type(self).__name__}({self._id!r})"
 
 
+def _with_subtrees(inputs):
+    """Each input followed by the inputs held inside it."""
+    found = []
+    for input in inputs:
+        found.append(input)
+        found.extend(input._subtree())
+    return found
+
+
 @host_class
 class ImageCommandInput(CommandInput):
     def __init__(self, command, id, name, imageFile):
         super().__init__(command, id, name)
         self._imageFile = imageFile
 
-    @property
-    def imageFile(self):
-        return self._imageFile
+    imageFile = stored("_imageFile")
 
 
 @host_class
@@ -397,37 +327,10 @@ class TextBoxCommandInput(CommandInput):
         self._numRows = numRows
         self._isReadOnly = isReadOnly
 
-    @property
-    def text(self):
-        return self._text
-
-    @text.setter
-    def text(self, value):
-        self._text = value
-
-    @property
-    def formattedText(self):
-        return self._text
-
-    @formattedText.setter
-    def formattedText(self, value):
-        self._text = value
-
-    @property
-    def numRows(self):
-        return self._numRows
-
-    @numRows.setter
-    def numRows(self, rows):
-        self._numRows = rows
-
-    @property
-    def isReadOnly(self):
-        return self._isReadOnly
-
-    @isReadOnly.setter
-    def isReadOnly(self, flag):
-        self._isReadOnly = flag
+    text = settable("_text")
+    formattedText = settable("_text")
+    numRows = settable("_numRows")
+    isReadOnly = settable("_isReadOnly")
 
 
 @host_class
@@ -437,13 +340,8 @@ class DropDownCommandInput(CommandInput):
         self._dropDownStyle = dropDownStyle
         self._listItems = ListItems(self)
 
-    @property
-    def dropDownStyle(self):
-        return self._dropDownStyle
-
-    @property
-    def listItems(self):
-        return self._listItems
+    dropDownStyle = stored("_dropDownStyle")
+    listItems = stored("_listItems")
 
     @property
     def selectedItem(self):
@@ -492,17 +390,8 @@ class ListItem:
         self._icon = icon
         self._isSelected = False
 
-    @property
-    def name(self):
-        return self._name
-
-    @name.setter
-    def name(self, text):
-        self._name = text
-
-    @property
-    def icon(self):
-        return self._icon
+    name = settable("_name")
+    icon = stored("_icon")
 
     @property
     def index(self):
@@ -538,21 +427,9 @@ class BoolValueCommandInput(CommandInput):
         self._resourceFolder = resourceFolder
         self._value = initialValue
 
-    @property
-    def isCheckBox(self):
-        return self._isCheckBox
-
-    @property
-    def resourceFolder(self):
-        return self._resourceFolder
-
-    @property
-    def value(self):
-        return self._value
-
-    @value.setter
-    def value(self, flag):
-        self._value = flag
+    isCheckBox = stored("_isCheckBox")
+    resourceFolder = stored("_resourceFolder")
+    value = settable("_value")
 
 
 @host_class
@@ -562,21 +439,8 @@ class StringValueCommandInput(CommandInput):
         self._value = initialValue
         self._isReadOnly = False
 
-    @property
-    def value(self):
-        return self._value
-
-    @value.setter
-    def value(self, text):
-        self._value = text
-
-    @property
-    def isReadOnly(self):
-        return self._isReadOnly
-
-    @isReadOnly.setter
-    def isReadOnly(self, flag):
-        self._isReadOnly = flag
+    value = settable("_value")
+    isReadOnly = settable("_isReadOnly")
 
 
 @host_class
@@ -591,13 +455,8 @@ class ValueCommandInput(CommandInput):
         self._value = initialValue._value if real else 0.0
         self._expression = None if real else initialValue._value
 
-    @property
-    def unitType(self):
-        return self._unitType
-
-    @property
-    def initialValue(self):
-        return self._initialValue
+    unitType = stored("_unitType")
+    initialValue = stored("_initialValue")
 
     @property
     def value(self):
@@ -628,25 +487,10 @@ class IntegerSpinnerCommandInput(CommandInput):
         self._spinStep = spinStep
         self._value = initialValue
 
-    @property
-    def minimumValue(self):
-        return self._minimumValue
-
-    @property
-    def maximumValue(self):
-        return self._maximumValue
-
-    @property
-    def spinStep(self):
-        return self._spinStep
-
-    @property
-    def value(self):
-        return self._value
-
-    @value.setter
-    def value(self, number):
-        self._value = number
+    minimumValue = stored("_minimumValue")
+    maximumValue = stored("_maximumValue")
+    spinStep = stored("_spinStep")
+    value = settable("_value")
 
 
 @host_class
@@ -656,24 +500,11 @@ class GroupCommandInput(CommandInput):
         self._children = CommandInputs(command, self)
         self._isExpanded = True
 
-    @property
-    def children(self):
-        return self._children
-
-    @property
-    def isExpanded(self):
-        return self._isExpanded
-
-    @isExpanded.setter
-    def isExpanded(self, flag):
-        self._isExpanded = flag
+    children = stored("_children")
+    isExpanded = settable("_isExpanded")
 
     def _subtree(self):
-        found = []
-        for child in self._children._items:
-            found.append(child)
-            found.extend(child._subtree())
-        return found
+        return _with_subtrees(self._children._items)
 
 
 @host_class
@@ -689,29 +520,10 @@ class TableCommandInput(CommandInput):
         self._minimumVisibleRows = 1
         self._cells = {}  # (row, column) -> input
 
-    @property
-    def numberOfColumns(self):
-        return self._numberOfColumns
-
-    @property
-    def columnRatio(self):
-        return self._columnRatio
-
-    @property
-    def maximumVisibleRows(self):
-        return self._maximumVisibleRows
-
-    @maximumVisibleRows.setter
-    def maximumVisibleRows(self, rows):
-        self._maximumVisibleRows = rows
-
-    @property
-    def minimumVisibleRows(self):
-        return self._minimumVisibleRows
-
-    @minimumVisibleRows.setter
-    def minimumVisibleRows(self, rows):
-        self._minimumVisibleRows = rows
+    numberOfColumns = stored("_numberOfColumns")
+    columnRatio = stored("_columnRatio")
+    maximumVisibleRows = settable("_maximumVisibleRows")
+    minimumVisibleRows = settable("_minimumVisibleRows")
 
     @property
     def rowCount(self):
@@ -725,11 +537,7 @@ class TableCommandInput(CommandInput):
             raise HostError("the input belongs to another command")
         if (row, column) in self._cells:
             raise HostError(f"the cell ({row}, {column}) is taken")
-        if input._container is not None:
-            input._container._remove(input)
-            input._container = None
-        if input._table is not None:
-            input._table._cells = {k: v for k, v in input._table._cells.items() if v is not input}
+        input._leave_place()
         input._table = self
         self._cells[(row, column)] = input
         return True
@@ -749,11 +557,7 @@ class TableCommandInput(CommandInput):
         return True
 
     def _subtree(self):
-        found = []
-        for key in sorted(self._cells):
-            found.append(self._cells[key])
-            found.extend(self._cells[key]._subtree())
-        return found
+        return _with_subtrees(self._cells[key] for key in sorted(self._cells))
 
     def _place_of(self, input):
         for key, value in self._cells.items():
@@ -766,8 +570,7 @@ class TableCommandInput(CommandInput):
 
 @host_class
 class Workspaces(_ById):
-    def itemById(self, id):
-        return self._find(id)
+    pass
 
 
 @host_class
@@ -780,36 +583,14 @@ class Workspace:
         self._toolbarTabs = ToolbarTabs()
         self._toolbarPanels = ToolbarPanels()
 
-    @property
-    def id(self):
-        return self._id
-
-    @property
-    def name(self):
-        return self._name
-
-    @property
-    def toolbarTabs(self):
-        return self._toolbarTabs
-
-    @toolbarTabs.setter
-    def toolbarTabs(self, tabs):
-        self._toolbarTabs = tabs
-
-    @property
-    def toolbarPanels(self):
-        return self._toolbarPanels
-
-    @toolbarPanels.setter
-    def toolbarPanels(self, panels):
-        self._toolbarPanels = panels
+    id = stored("_id")
+    name = stored("_name")
+    toolbarTabs = settable("_toolbarTabs")
+    toolbarPanels = settable("_toolbarPanels")
 
 
 @host_class
 class ToolbarTabs(_ById):
-    def itemById(self, id):
-        return self._find(id)
-
     def add(self, id, name):
         return self._append_unique(ToolbarTab(id, name))
 
@@ -821,28 +602,13 @@ class ToolbarTab:
         self._name = name
         self._toolbarPanels = ToolbarPanels()
 
-    @property
-    def id(self):
-        return self._id
-
-    @property
-    def name(self):
-        return self._name
-
-    @property
-    def toolbarPanels(self):
-        return self._toolbarPanels
-
-    @toolbarPanels.setter
-    def toolbarPanels(self, panels):
-        self._toolbarPanels = panels
+    id = stored("_id")
+    name = stored("_name")
+    toolbarPanels = settable("_toolbarPanels")
 
 
 @host_class
 class ToolbarPanels(_ById):
-    def itemById(self, id):
-        return self._find(id)
-
     def add(self, id, name, positionID="", isBefore=True):
         return self._append_unique(ToolbarPanel(self, id, name))
 
@@ -855,17 +621,9 @@ class ToolbarPanel:
         self._name = name
         self._controls = ToolbarControls()
 
-    @property
-    def id(self):
-        return self._id
-
-    @property
-    def name(self):
-        return self._name
-
-    @property
-    def controls(self):
-        return self._controls
+    id = stored("_id")
+    name = stored("_name")
+    controls = stored("_controls")
 
     def deleteMe(self):
         self._owner._remove(self)
@@ -874,9 +632,6 @@ class ToolbarPanel:
 
 @host_class
 class ToolbarControls(_ById):
-    def itemById(self, id):
-        return self._find(id)
-
     def addCommand(self, commandDefinition, positionID="", isBefore=True):
         return self._append_unique(CommandControl(self, commandDefinition))
 
@@ -889,21 +644,9 @@ class CommandControl:
         self._id = commandDefinition._id
         self._isVisible = True
 
-    @property
-    def id(self):
-        return self._id
-
-    @property
-    def commandDefinition(self):
-        return self._definition
-
-    @property
-    def isVisible(self):
-        return self._isVisible
-
-    @isVisible.setter
-    def isVisible(self, flag):
-        self._isVisible = flag
+    id = stored("_id")
+    commandDefinition = stored("_definition")
+    isVisible = settable("_isVisible")
 
     def deleteMe(self):
         self._owner._remove(self)
@@ -939,9 +682,7 @@ class ProgressDialog:
         LOG.add("progress.hide", dialog=self)
         return True
 
-    @property
-    def isShowing(self):
-        return self._isShowing
+    isShowing = stored("_isShowing")
 
     @property
     def wasCancelled(self):
@@ -992,10 +733,5 @@ class UserInterface:
         LOG.add("createProgressDialog", ui=self, dialog=dialog)
         return dialog
 
-    @property
-    def commandDefinitions(self):
-        return self._commandDefinitions
-
-    @property
-    def workspaces(self):
-        return self._workspaces
+    commandDefinitions = stored("_commandDefinitions")
+    workspaces = stored("_workspaces")
