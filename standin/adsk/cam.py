@@ -5,7 +5,7 @@ import json
 import os
 
 from ._app import LOG, URL, Product, _do_events_listeners, static_call
-from ._host import RECORDER, HostCollection, HostError, host_class
+from ._host import RECORDER, HostCollection, HostError, host_class, settable, stored
 
 # The parameter names each strategy carries, on its operation input and on
 # the operation made from it. A CAM product can drop names per strategy
@@ -72,9 +72,7 @@ class CAMParameter:
         self._expression = expression
         self._value = ParameterValue(self, value)
 
-    @property
-    def name(self):
-        return self._name
+    name = stored("_name")
 
     @property
     def expression(self):
@@ -85,9 +83,7 @@ class CAMParameter:
         self._expression = text
         self._written(expression=text)
 
-    @property
-    def value(self):
-        return self._value
+    value = stored("_value")
 
     def _written(self, **what):
         if self._owner is None:
@@ -96,16 +92,23 @@ class CAMParameter:
         LOG.add("parameter", owner=self._owner, name=self._name, **what)
 
 
-@host_class
-class CAMParameters(HostCollection):
+class _ByName(HostCollection):
+    """A collection whose items carry a ``name`` (a mixin: ``itemByName``
+    counts as "Setups.itemByName", "CAMParameters.itemByName" ...)."""
+
     def itemByName(self, name):
         return self._find(name)
 
     def _find(self, name):
-        for parameter in self._items:
-            if parameter._name == name:
-                return parameter
+        for item in self._items:
+            if item._name == name:
+                return item
         return None
+
+
+@host_class
+class CAMParameters(_ByName):
+    pass
 
 
 def _make_parameters(owner, cam, strategy, missing, copy_from=None):
@@ -136,29 +139,10 @@ class OperationInput:
         self.parameter_writes = []
         self._parameters = _make_parameters(self, cam, strategy, cam.missing_input_parameters.get(strategy, ()))
 
-    @property
-    def strategy(self):
-        return self._strategy
-
-    @property
-    def displayName(self):
-        return self._displayName
-
-    @displayName.setter
-    def displayName(self, text):
-        self._displayName = text
-
-    @property
-    def tool(self):
-        return self._tool
-
-    @tool.setter
-    def tool(self, tool):
-        self._tool = tool
-
-    @property
-    def parameters(self):
-        return self._parameters
+    strategy = stored("_strategy")
+    displayName = settable("_displayName")
+    tool = settable("_tool")
+    parameters = stored("_parameters")
 
 
 @host_class
@@ -170,21 +154,9 @@ class OperationBase:
         self._strategy = strategy
         self._name = name
 
-    @property
-    def strategy(self):
-        return self._strategy
-
-    @property
-    def name(self):
-        return self._name
-
-    @name.setter
-    def name(self, text):
-        self._name = text
-
-    @property
-    def parentOperations(self):
-        return self._owner
+    strategy = stored("_strategy")
+    name = settable("_name")
+    parentOperations = stored("_owner")
 
     def deleteMe(self):
         self._owner._remove(self)
@@ -209,21 +181,10 @@ class Operation(OperationBase):
                    | set(cam.missing_operation_parameters.get(input._strategy, ())))
         self._parameters = _make_parameters(self, cam, input._strategy, missing, copy_from=input._parameters)
 
-    @property
-    def tool(self):
-        return self._tool
-
-    @property
-    def parameters(self):
-        return self._parameters
-
-    @property
-    def hasToolpath(self):
-        return self._hasToolpath
-
-    @property
-    def hasError(self):
-        return self._hasError
+    tool = stored("_tool")
+    parameters = stored("_parameters")
+    hasToolpath = stored("_hasToolpath")
+    hasError = stored("_hasError")
 
     @property
     def isToolpathValid(self):
@@ -238,17 +199,12 @@ class CAMFolder(OperationBase):
         self.parameter_writes = []
         self._parameters = CAMParameters()
 
-    @property
-    def operations(self):
-        return self._operations
-
-    @property
-    def parameters(self):
-        return self._parameters
+    operations = stored("_operations")
+    parameters = stored("_parameters")
 
 
 @host_class
-class Operations(HostCollection):
+class Operations(_ByName):
     """A setup's top-level operations, or a folder's own."""
 
     def __init__(self, cam, owner):
@@ -256,15 +212,7 @@ class Operations(HostCollection):
         self._cam = cam
         self._owner = owner
 
-    @property
-    def parent(self):
-        return self._owner
-
-    def itemByName(self, name):
-        for item in self._items:
-            if item._name == name:
-                return item
-        return None
+    parent = stored("_owner")
 
     def createInput(self, strategy):
         if strategy not in STRATEGY_PARAMETERS:
@@ -274,10 +222,14 @@ class Operations(HostCollection):
         return input
 
     def add(self, input):
-        kind = CAMFolder if input._strategy == "folder" else Operation
-        operation = self._append(kind(self, self._cam, input))
+        operation = self._add(input)
         LOG.add("add", operations=self, input=input, operation=operation)
         return operation
+
+    def _add(self, input):
+        """The folder or operation made from ``input``, appended, unlogged."""
+        kind = CAMFolder if input._strategy == "folder" else Operation
+        return self._append(kind(self, self._cam, input))
 
     def _all(self):
         for item in self._items:
@@ -304,66 +256,23 @@ class Setup:
         self._workCoordinateSystem = workCoordinateSystem
         self._operations = Operations(cam, self)
 
-    @property
-    def name(self):
-        return self._name
-
-    @name.setter
-    def name(self, text):
-        self._name = text
-
-    @property
-    def isActive(self):
-        return self._isActive
-
-    @isActive.setter
-    def isActive(self, flag):
-        self._isActive = flag
-
-    @property
-    def models(self):
-        return self._models
-
-    @models.setter
-    def models(self, models):
-        self._models = models
-
-    @property
-    def fixtures(self):
-        return self._fixtures
-
-    @fixtures.setter
-    def fixtures(self, fixtures):
-        self._fixtures = fixtures
-
-    @property
-    def workCoordinateSystem(self):
-        return self._workCoordinateSystem
-
-    @workCoordinateSystem.setter
-    def workCoordinateSystem(self, matrix):
-        self._workCoordinateSystem = matrix
-
-    @property
-    def operations(self):
-        return self._operations
+    name = settable("_name")
+    isActive = settable("_isActive")
+    models = settable("_models")
+    fixtures = settable("_fixtures")
+    workCoordinateSystem = settable("_workCoordinateSystem")
+    operations = stored("_operations")
 
     @property
     def allOperations(self):
         return HostCollection(self._operations._all())
 
-    @property
-    def parent(self):
-        return self._cam
+    parent = stored("_cam")
 
 
 @host_class
-class Setups(HostCollection):
-    def itemByName(self, name):
-        for setup in self._items:
-            if setup._name == name:
-                return setup
-        return None
+class Setups(_ByName):
+    pass
 
 
 @host_class
@@ -423,9 +332,7 @@ class CAM(Product):
         self.parameter_faults = {}
         self.futures = []
 
-    @property
-    def setups(self):
-        return self._setups
+    setups = stored("_setups")
 
     @property
     def allOperations(self):
@@ -456,21 +363,10 @@ class Tool:
         for key, value in (parameters or {}).items():
             self._parameters._append(CAMParameter(None, key, str(value), value))
 
-    @property
-    def type(self):
-        return self._type
-
-    @property
-    def name(self):
-        return self._name
-
-    @property
-    def description(self):
-        return self._name
-
-    @property
-    def parameters(self):
-        return self._parameters
+    type = stored("_type")
+    name = stored("_name")
+    description = stored("_name")
+    parameters = stored("_parameters")
 
     def __repr__(self):
         return f"Tool({self._type!r}, {self._name!r})"
@@ -515,9 +411,7 @@ class ToolQueryResult:
     def __init__(self, tool):
         self._tool = tool
 
-    @property
-    def tool(self):
-        return self._tool
+    tool = stored("_tool")
 
 
 @host_class
@@ -542,9 +436,7 @@ class ToolQuery:
         self._library = library
         self._criteria = ToolQueryCriteria()
 
-    @property
-    def criteria(self):
-        return self._criteria
+    criteria = stored("_criteria")
 
     def execute(self):
         criteria = list(self._criteria._items)
@@ -574,9 +466,7 @@ class ToolLibrary(HostCollection):
     def __bool__(self):
         return True  # a library object, even an empty one, is a found library
 
-    @property
-    def url(self):
-        return self._url
+    url = stored("_url")
 
     def createQuery(self):
         return ToolQuery(self)
@@ -618,9 +508,7 @@ class LibraryManager:
     def __init__(self):
         self._toolLibraries = ToolLibraries()
 
-    @property
-    def toolLibraries(self):
-        return self._toolLibraries
+    toolLibraries = stored("_toolLibraries")
 
 
 @host_class
@@ -640,9 +528,7 @@ class CAMManager:
             CAMManager._current = CAMManager()
         return CAMManager._current
 
-    @property
-    def libraryManager(self):
-        return self._libraryManager
+    libraryManager = stored("_libraryManager")
 
 
 def _reset():

@@ -19,7 +19,7 @@ from adsk import _app, cam as adsk_cam
 from adsk._app import LOG, Application, Document
 from adsk._host import RECORDER, HostError
 from adsk._ui import ToolbarTab, UserInterface, Workspace
-from adsk.cam import CAM, CAMFolder, Operation, OperationInput, Setup
+from adsk.cam import CAM, OperationInput, Setup
 
 CAM_WORKSPACE_ID = "CAMEnvironment"
 MILLING_TAB_ID = "CAMMillingTab"
@@ -155,8 +155,7 @@ def add_existing(operations, strategy, name):
     with unrecorded():
         input = OperationInput(operations._cam, strategy)
         input._displayName = name
-        kind = CAMFolder if strategy == "folder" else Operation
-        item = operations._append(kind(operations, operations._cam, input))
+        item = operations._add(input)
     return item
 
 
