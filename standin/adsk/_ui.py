@@ -573,20 +573,28 @@ class Workspaces(_ById):
     pass
 
 
-@host_class
-class Workspace:
-    """``toolbarTabs`` and ``toolbarPanels`` can be set to none."""
+class _PanelHolder:
+    """What workspaces and tabs share; ``toolbarPanels`` can be set to none."""
 
     def __init__(self, id, name=""):
         self._id = id
         self._name = name
-        self._toolbarTabs = ToolbarTabs()
         self._toolbarPanels = ToolbarPanels()
 
     id = stored("_id")
     name = stored("_name")
-    toolbarTabs = settable("_toolbarTabs")
     toolbarPanels = settable("_toolbarPanels")
+
+
+@host_class
+class Workspace(_PanelHolder):
+    """``toolbarTabs`` and ``toolbarPanels`` can be set to none."""
+
+    def __init__(self, id, name=""):
+        super().__init__(id, name)
+        self._toolbarTabs = ToolbarTabs()
+
+    toolbarTabs = settable("_toolbarTabs")
 
 
 @host_class
@@ -596,15 +604,8 @@ class ToolbarTabs(_ById):
 
 
 @host_class
-class ToolbarTab:
-    def __init__(self, id, name=""):
-        self._id = id
-        self._name = name
-        self._toolbarPanels = ToolbarPanels()
-
-    id = stored("_id")
-    name = stored("_name")
-    toolbarPanels = settable("_toolbarPanels")
+class ToolbarTab(_PanelHolder):
+    pass
 
 
 @host_class
