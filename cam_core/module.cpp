@@ -23,7 +23,12 @@ constexpr char MATERIALS_MISSING_TEXT[] =
     "Make sure the file is in the same folder as this Add-In.";
 constexpr char MATERIALS_MISSING_TITLE[] = "BORVIA Load Error";
 
-py::object own_file(const py::module_& os_path) { return os_path.attr("abspath")(borvia::own_module_file()); }
+// The module file as the interpreter names it: a folder linked into the
+// host's add-in folder keeps its linked path, which is the one on sys.path.
+py::object own_file(const py::module_& os_path) {
+  const py::object loaded = py::module_::import("os").attr("fsdecode")(py::bytes(borvia::loaded_module_file()));
+  return os_path.attr("abspath")(loaded);
+}
 
 // Any failure here is reported on the console and the load goes on: the
 // deliverables may still be importable by other means.

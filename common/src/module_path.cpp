@@ -10,11 +10,11 @@
 
 namespace borvia {
 
-std::string own_module_file() {
+std::string loaded_module_file() {
 #ifdef _WIN32
   HMODULE module = nullptr;
   GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                     reinterpret_cast<LPCWSTR>(&own_module_file), &module);
+                     reinterpret_cast<LPCWSTR>(&loaded_module_file), &module);
   wchar_t buffer[32768];
   const DWORD length = GetModuleFileNameW(module, buffer, 32768);
   const int size = WideCharToMultiByte(CP_UTF8, 0, buffer, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
@@ -23,9 +23,18 @@ std::string own_module_file() {
   return path;
 #else
   Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&own_module_file), &info) == 0 || info.dli_fname == nullptr) return {};
+  if (dladdr(reinterpret_cast<void*>(&loaded_module_file), &info) == 0 || info.dli_fname == nullptr) return {};
+  return info.dli_fname;
+#endif
+}
+
+std::string own_module_file() {
+#ifdef _WIN32
+  return loaded_module_file();
+#else
+  const std::string loaded = loaded_module_file();
   char resolved[PATH_MAX];
-  return realpath(info.dli_fname, resolved) ? std::string(resolved) : std::string(info.dli_fname);
+  return realpath(loaded.c_str(), resolved) ? std::string(resolved) : loaded;
 #endif
 }
 

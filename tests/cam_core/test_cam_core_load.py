@@ -33,6 +33,8 @@ REPORT = """
         "messages": [[m.text, m.title] for m in state.ui.messages],
         "materials": cam_core.materials is None,
         "axis_split": getattr(cam_core.axis_split, "__name__", None),
+        "current_file_path": cam_core.current_file_path,
+        "module_file": cam_core.__file__,
         "current_dir": cam_core.current_dir,
         "RESOURCES_DIR": cam_core.RESOURCES_DIR,
         "path_before": before,
@@ -124,12 +126,19 @@ class TestLoadInANewInterpreter:
         """)
         assert out.split() == ["dict", "{}", "list", "[]", "dict", "{}"]
 
-    def test_a_folder_already_on_the_path_stays_where_it_is(self, fresh_python, addin_copy):
+    @pytest.mark.parametrize("linked", [False, True], ids=["folder", "folder reached through a link"])
+    def test_a_folder_already_on_the_path_stays_where_it_is(self, fresh_python, addin_copy, tmp_path, linked):
         folder = addin_copy()
+        if linked:
+            (tmp_path / "Linked").symlink_to(folder, target_is_directory=True)
+            folder = tmp_path / "Linked"
         loaded, console = report(fresh_python, folder)
 
         assert loaded["path_after"] == loaded["path_before"]
         assert loaded["path_before"].count(str(folder)) == 1
+        assert loaded["current_file_path"] == os.path.abspath(loaded["module_file"])
+        assert loaded["current_dir"] == str(folder)
+        assert loaded["RESOURCES_DIR"] == os.path.join(str(folder), "resources")
         assert console == [] and loaded["messages"] == []
 
     def test_a_missing_folder_is_appended_and_its_modules_import_by_name(self, fresh_python, addin_copy):

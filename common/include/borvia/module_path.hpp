@@ -7,8 +7,14 @@
 
 namespace borvia {
 
-// Full path of the shared library (the extension module) this code is in.
+// Full path of the shared library (the extension module) this code is in;
+// on POSIX with symbolic links resolved.
 std::string own_module_file();
+
+// The path the loader was given for that library, as the interpreter's
+// module __file__ names it: symbolic links are kept (a folder linked into
+// the host's add-in folder stays the linked path).
+std::string loaded_module_file();
 
 // Its folder, without a trailing separator.
 std::string own_module_folder();
