@@ -7,7 +7,7 @@ import pytest
 
 import cam_core
 import iso_threads
-from adsk.core import Vector3D
+from adsk.core import LOG, Vector3D
 from adsk.fusion import BRepFace, Component, BRepEdge
 from adsk._geometry import Cylinder, SurfaceEvaluator
 from testkit import host, parts
@@ -63,11 +63,21 @@ def bridged(in_own_component):
     return [plate] if in_own_component else [plate, bridge]
 
 
-def stacked(lower_diameter):
+def stacked(lower_diameter, lower_x=5.0):
     top, bottom = parts.make_stacked_plates((1.0, 1.0))
     parts.add_hole(top, 5, 5, [(0.5, None)], through=True)
-    parts.add_hole(bottom, 5, 5, [(lower_diameter, None)], through=True)
+    parts.add_hole(bottom, lower_x, 5, [(lower_diameter, None)], through=True)
     return [top, bottom]
+
+
+def axes_reported_inwards():
+    """A counterbore whose walls the host reports with their axis pointing
+    into the part rather than out of it."""
+    plate = parts.make_plate()
+    hole = parts.add_counterbore(plate, 5, 5, 1.0, 0.3, 0.6)
+    for wall in hole.walls:
+        wall.geometry._axis = Vector3D.create(0.0, 0.0, -1.0)
+    return [plate]
 
 
 @pytest.mark.parametrize("models, expected", [
@@ -83,6 +93,14 @@ def stacked(lower_diameter):
                  [("Simple Hole", [0.6], [True])], id="undercut ends the walk"),
     pytest.param(lambda: plate_with(([(0.5, 0.4), (0.5, None)], THROUGH)),
                  [("Simple Hole", [0.5], [True])], id="split wall"),
+    pytest.param(lambda: plate_with(([(0.5, 0.3), (0.5, 0.3), (0.3, None)], THROUGH)),
+                 [("Counterbore", [0.5, 0.3], [False, True])], id="split wall over a narrower bore"),
+    # Wider, though within the duplicate tolerance: the walk ends before the
+    # duplicate test is reached.
+    pytest.param(lambda: plate_with(([(0.5, 0.3), (0.500005, 0.3), (0.3, None)], THROUGH)),
+                 [("Simple Hole", [0.5], [True])], id="split wall a hair wider below"),
+    pytest.param(lambda: plate_with(([(0.6000004, None)], THROUGH)),
+                 [("Simple Hole", [0.6], [True])], id="diameter rounded to 6 decimals"),
     pytest.param(lambda: plate_with(([(0.5, 0.4), (0.499995, None)], THROUGH)),
                  [("Simple Hole", [0.5], [True])], id="diameters 0.000005 apart"),
     pytest.param(lambda: plate_with(([(0.5, 0.4), (0.49998, None)], THROUGH)),
@@ -90,6 +108,8 @@ def stacked(lower_diameter):
     pytest.param(lambda: plate_with(([(0.5, None)], tilted(0.9998))), None, id="axis tilted to 0.9998"),
     pytest.param(lambda: plate_with(([(0.5, None)], tilted(0.99995))),
                  [("Simple Hole", [0.5], [True])], id="axis tilted to 0.99995"),
+    pytest.param(axes_reported_inwards, [("Counterbore", [1.0, 0.6], [False, True])],
+                 id="axis reported pointing inwards"),
     pytest.param(lambda: plate_with(([(0.5, 0.5)], {"from_bottom": True})), None, id="opens downward"),
     pytest.param(lambda: plate_with(([(0.5, None)], {"through": True, "rims": "arcs"})), None,
                  id="no circle edge"),
@@ -101,6 +121,12 @@ def stacked(lower_diameter):
     pytest.param(lambda: stacked(0.5), [("Simple Hole", [0.5], [True])], id="stacked plates, same bore"),
     pytest.param(lambda: stacked(0.3), [("Counterbore", [0.5, 0.3], [False, True])],
                  id="stacked plates, narrower below"),
+    # Axes are told apart by their centres rounded to 6 decimals (cm).
+    pytest.param(lambda: stacked(0.3, lower_x=5.0000004), [("Counterbore", [0.5, 0.3], [False, True])],
+                 id="stacked plates, centres 4e-7 apart"),
+    pytest.param(lambda: stacked(0.3, lower_x=5.0000006),
+                 [("Simple Hole", [0.5], [True]), ("Simple Hole", [0.3], [True])],
+                 id="stacked plates, centres 6e-7 apart"),
     pytest.param(lambda: [parts.make_plate()], None, id="no hole"),
 ])
 def test_shapes(host_state, models, expected):
@@ -186,6 +212,10 @@ def test_a_rotated_work_coordinate_system_groups_walls_by_its_own_axes(host_stat
     [record] = analyse(host_state, [plate], wcs=wcs)
     assert record["all_faces"] == hole.walls
     assert record["actual_diameters_cm"] == [1.0, 0.6]
+    # The accessibility ray leaves from the mouth in model coordinates.
+    [ray] = LOG.of("ray")
+    assert ray["origin"] == pytest.approx(tuple(m + 0.01 * a for m, a in zip(hole.mouth, hole.axis)))
+    assert ray["direction"] == pytest.approx(hole.axis)
 
 
 def test_the_centre_key_and_height_come_from_the_first_circle_edge(host_state):
