@@ -181,6 +181,15 @@ def test_the_top_face_must_border_a_face_looking_up_by_more_than_half(host_state
     assert (analyse(host_state, [plate]) is not None) == found
 
 
+def test_any_full_circle_of_the_top_wall_can_show_the_opening(host_state):
+    plate = parts.make_plate()
+    parts.add_counterbore(plate, 5, 5, 1.0, 0.3, 0.6)
+    # The mouth's neighbour looks sideways; the step under the wide wall, met
+    # at the wall's lower circle, looks up.
+    parts.set_face_normal(plate._d.box.top.native, (1.0, 0.0, 0.0))
+    assert summary(analyse(host_state, [plate])) == [("Counterbore", [1.0, 0.6], [False, True])]
+
+
 def test_occurrence_bodies_are_walked_and_other_models_ignored(host_state):
     component = parts.make_component("Part")
     plate = parts.make_plate(component=component)
