@@ -173,14 +173,13 @@ def settable(field, convert=None, doc=None):
 
 
 def _writer(field, convert):
-    # Compiled for its field, as dataclasses compile their methods: a write
-    # then costs what a hand-written setter costs (setattr() costs a third more).
-    if not field.isidentifier():
-        raise ValueError(f"not a field name: {field!r}")
-    namespace = {"convert": convert}
-    stored_value = "value" if convert is None else "convert(value)"
-    exec(f"def write(self, value):\n    self.{field} = {stored_value}\n", namespace)
-    return namespace["write"]
+    if convert is None:
+        def write(self, value):
+            setattr(self, field, value)
+    else:
+        def write(self, value):
+            setattr(self, field, convert(value))
+    return write
 
 
 @host_class
