@@ -7,6 +7,7 @@
 #include <string>
 
 #include "borvia/console.hpp"
+#include "borvia/guard.hpp"
 #include "borvia/files.hpp"
 #include "registration.hpp"
 

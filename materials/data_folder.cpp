@@ -1,6 +1,7 @@
 #include "data_folder.hpp"
 
 #include "borvia/console.hpp"
+#include "borvia/guard.hpp"
 
 namespace borvia::materials {
 namespace {

@@ -1,6 +1,7 @@
 #include "merge.hpp"
 
 #include "borvia/console.hpp"
+#include "borvia/guard.hpp"
 
 namespace borvia::materials {
 

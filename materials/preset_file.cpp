@@ -4,6 +4,7 @@
 
 #include "borvia/files.hpp"
 #include "borvia/console.hpp"
+#include "borvia/guard.hpp"
 
 namespace borvia::materials {
 
