@@ -105,9 +105,14 @@ py::object designations_by_diameter() {
 void add_thread_range_lists(py::handle inputs, const UnitVariant& variant) {
   py::object smallest = add_drop_down(inputs, "minThreadCut", "Min Thread Cut Size");
   py::object largest = add_drop_down(inputs, "maxThreadCut", "Max Thread Cut Size");
+  // A drop-down holds one selection, so only the smallest size that names
+  // the default is selected: an M12 row, not the M125 one listed after it.
   const py::str default_thread(variant.default_thread);
+  bool default_selected = false;
   for (py::handle designation : designations_by_diameter()) {
-    add_item(smallest, designation, text_contains(designation, default_thread));
+    const bool is_default = !default_selected && text_contains(designation, default_thread);
+    default_selected = default_selected || is_default;
+    add_item(smallest, designation, is_default);
     add_item(largest, designation, false);
   }
   py::object largest_items = largest.attr("listItems");
