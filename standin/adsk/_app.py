@@ -73,8 +73,8 @@ class DialogResults(enum.IntEnum):
     DialogError = -1
     DialogOK = 0
     DialogCancel = 1
-    DialogNo = 2
-    DialogYes = 3
+    DialogYes = 2
+    DialogNo = 3
 
 
 class DropDownStyles(enum.IntEnum):
