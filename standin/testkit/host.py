@@ -17,7 +17,7 @@ from typing import Optional
 
 from adsk import _app, cam as adsk_cam
 from adsk._app import LOG, Application, Document
-from adsk._host import RECORDER, HostError
+from adsk._host import RECORDER, HostError, field_of
 from adsk._ui import ToolbarTab, UserInterface, Workspace
 from adsk.cam import CAM, OperationInput, Setup
 
@@ -84,6 +84,16 @@ def install(units="mm", *, user_interface=True, workspace=True, milling_tab=True
             app.activeProduct = product
         Application._current = app
     return HostState(app, ui, doc, product if cam else None, space, tab)
+
+
+# -- host state the add-in cannot write ------------------------------------------
+
+def change(obj, member, value):
+    """Give a read-only host member of ``obj`` a new answer, as the host
+    itself would change it: ``change(app, "userInterface", None)``,
+    ``change(product.unitsManager, "defaultLengthUnits", "in")``,
+    ``change(setup, "isActive", True)``."""
+    setattr(obj, field_of(obj, member), value)
 
 
 # -- Application.get() and faults -----------------------------------------------

@@ -163,7 +163,7 @@ class TestDiameterText:
 
     def test_the_unit_is_read_at_each_call(self, host_state):
         first = cam_core._fmt_dia(0.635)
-        host_state.app.activeProduct.unitsManager.defaultLengthUnits = "in"
+        host.change(host_state.app.activeProduct.unitsManager, "defaultLengthUnits", "in")
 
         assert (first, cam_core._fmt_dia(0.635)) == ("6.35mm", "0.250in")
 
