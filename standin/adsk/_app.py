@@ -254,14 +254,14 @@ class UnitsManager:
 
 @host_class
 class Product:
-    """A product of a document; ``unitsManager`` can be set to none."""
+    """A product of a document; the test kit can take its ``unitsManager`` away."""
 
     def __init__(self, productType="DesignProductType", units="mm"):
         self._productType = productType
         self._unitsManager = UnitsManager(units)
 
     productType = stored("_productType")
-    unitsManager = settable("_unitsManager")
+    unitsManager = stored("_unitsManager")
 
 
 @host_class
@@ -311,10 +311,10 @@ class Application:
     def get():
         return static_call(Application, "get", lambda: Application._current)
 
-    userInterface = settable("_userInterface")
+    userInterface = stored("_userInterface")
     documents = stored("_documents")
-    activeDocument = settable("_activeDocument")
-    activeProduct = settable("_activeProduct")
+    activeDocument = stored("_activeDocument")
+    activeProduct = stored("_activeProduct")
 
 
 def _reset():

@@ -604,7 +604,7 @@ class Workspaces(_ById):
 
 
 class _PanelHolder:
-    """What workspaces and tabs share; ``toolbarPanels`` can be set to none."""
+    """What workspaces and tabs share; the test kit can take ``toolbarPanels`` away."""
 
     def __init__(self, id, name=""):
         self._id = id
@@ -613,18 +613,18 @@ class _PanelHolder:
 
     id = stored("_id")
     name = stored("_name")
-    toolbarPanels = settable("_toolbarPanels")
+    toolbarPanels = stored("_toolbarPanels")
 
 
 @host_class
 class Workspace(_PanelHolder):
-    """``toolbarTabs`` and ``toolbarPanels`` can be set to none."""
+    """The test kit can take ``toolbarTabs`` and ``toolbarPanels`` away."""
 
     def __init__(self, id, name=""):
         super().__init__(id, name)
         self._toolbarTabs = ToolbarTabs()
 
-    toolbarTabs = settable("_toolbarTabs")
+    toolbarTabs = stored("_toolbarTabs")
 
 
 @host_class

@@ -257,10 +257,10 @@ class Setup:
         self._operations = Operations(cam, self)
 
     name = settable("_name")
-    isActive = settable("_isActive")
-    models = settable("_models")
-    fixtures = settable("_fixtures")
-    workCoordinateSystem = settable("_workCoordinateSystem")
+    isActive = stored("_isActive")
+    models = stored("_models")
+    fixtures = stored("_fixtures")
+    workCoordinateSystem = stored("_workCoordinateSystem")
     operations = stored("_operations")
 
     @property

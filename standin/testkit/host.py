@@ -80,8 +80,8 @@ def install(units="mm", *, user_interface=True, workspace=True, milling_tab=True
             product = CAM(units) if cam else _app.Product("DesignProductType", units)
             doc = Document("Part1", [product])
             app.documents._append(doc)
-            app.activeDocument = doc
-            app.activeProduct = product
+            app._activeDocument = doc
+            app._activeProduct = product
         Application._current = app
     return HostState(app, ui, doc, product if cam else None, space, tab)
 

@@ -45,7 +45,7 @@ class TestThreadTable:
 
     def test_a_product_without_units_manager_raises(self):
         state = host.install()
-        state.app.activeProduct.unitsManager = None
+        host.change(state.app.activeProduct, "unitsManager", None)
 
         with pytest.raises(AttributeError, match="unitsManager|defaultLengthUnits"):
             cam_core.get_thread_db()

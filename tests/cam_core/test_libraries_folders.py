@@ -168,7 +168,7 @@ class TestDiameterText:
         assert (first, cam_core._fmt_dia(0.635)) == ("6.35mm", "0.250in")
 
     def test_no_active_product_raises_to_the_caller(self, host_state):
-        host_state.app.activeProduct = None
+        host.change(host_state.app, "activeProduct", None)
 
         with pytest.raises(AttributeError):
             cam_core._fmt_dia(1.0)

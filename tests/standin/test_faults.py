@@ -26,7 +26,7 @@ def test_application_get_answers_the_installed_one_then_none_or_an_error():
 def test_installed_units_and_a_product_without_units_manager(units):
     state = host.install(units)
     assert core.Application.get().activeProduct.unitsManager.defaultLengthUnits == units
-    state.cam.unitsManager = None
+    host.change(state.cam, "unitsManager", None)
     with pytest.raises(AttributeError):
         core.Application.get().activeProduct.unitsManager.defaultLengthUnits
 

@@ -90,7 +90,22 @@ CASES = [
     ("format in millimetres", lambda s: units(s).formatInternalValue(1.5, "mm", True), "15.00 mm"),
     ("format without the unit", lambda s: units(s).formatInternalValue(1.5, "in", False), "0.591"),
     ("format in the document unit", lambda s: units(s).formatInternalValue(1.5), "15.00 mm"),
+
+    # Members the host keeps read-only refuse writes.
     ("the document unit is read-only", lambda s: written(units(s), defaultLengthUnits="in"), Raises(AttributeError)),
+    ("userInterface is read-only", lambda s: written(s.app, userInterface=None), Raises(AttributeError)),
+    ("activeProduct is read-only", lambda s: written(s.app, activeProduct=None), Raises(AttributeError)),
+    ("activeDocument is read-only", lambda s: written(s.app, activeDocument=None), Raises(AttributeError)),
+    ("unitsManager is read-only", lambda s: written(s.cam, unitsManager=None), Raises(AttributeError)),
+    ("toolbarPanels is read-only", lambda s: written(s.workspace, toolbarPanels=None), Raises(AttributeError)),
+    ("toolbarTabs is read-only", lambda s: written(s.workspace, toolbarTabs=None), Raises(AttributeError)),
+    ("Setup.isActive is read-only", lambda s: written(host.add_setup(s.cam), isActive=True), Raises(AttributeError)),
+    ("Setup.workCoordinateSystem is read-only",
+     lambda s: written(host.add_setup(s.cam), workCoordinateSystem=core.Matrix3D.create()), Raises(AttributeError)),
+    ("the test kit changes read-only state",
+     lambda s: (host.change(units(s), "defaultLengthUnits", "in"), units(s).defaultLengthUnits)[1], "in"),
+    ("the test kit changes only stored state", lambda s: host.change(units(s), "convert", None),
+     Raises(AttributeError, "not a stored host property")),
 ]
 
 
