@@ -48,11 +48,11 @@ def test_a_class_fault_reaches_every_instance_and_a_setter_can_fail(host_state):
     setup = host.add_setup(host_state.cam, "A", active=True)
     host.fail(adsk.cam.CAMParameter, "expression=", from_call=3, error=ValueError("bad expression"))
     parameters = setup.operations.createInput("drill").parameters
-    parameters.itemByName("holeMode").expression = "'selection'"
+    parameters.itemByName("holeMode").expression = "'selection-faces'"
     parameters.itemByName("cycleType").expression = "'chip-breaking'"
     with pytest.raises(ValueError, match="bad expression"):
         parameters.itemByName("peckingDepth").expression = "1 mm"
-    assert parameters.itemByName("holeMode").expression == "'selection'"
+    assert parameters.itemByName("holeMode").expression == "'selection-faces'"
     assert host.count("CAMParameter.expression=") == 3
 
 

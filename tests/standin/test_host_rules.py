@@ -6,7 +6,9 @@ import pytest
 
 import adsk.core as core
 from adsk._host import HostError
-from testkit import host, user
+import math
+
+from testkit import host, parts, user
 
 
 class Raises:
@@ -33,6 +35,29 @@ def value_input(state, unit_type, initial):
     or a text (an expression in the unit type)."""
     start = core.ValueInput.createByString(initial) if isinstance(initial, str) else core.ValueInput.createByReal(initial)
     return command_inputs(state).addValueInput("value", "Value", unit_type, start)
+
+
+def parameter(state, strategy, name):
+    setup = state.cam.setups.item(0) or host.add_setup(state.cam)
+    return setup.operations.createInput(strategy).parameters.itemByName(name)
+
+
+def expression(state, strategy, name, text):
+    """The value a parameter holds after ``text`` is written as its expression."""
+    target = parameter(state, strategy, name)
+    target.expression = text
+    return target.value.value
+
+
+def value_written(state, strategy, name, value):
+    """The parameter after ``value`` is written into its value object."""
+    target = parameter(state, strategy, name)
+    target.value.value = value
+    return target
+
+
+def a_face(state):
+    return parts.make_box((0, 0, 0), (1, 1, 1)).faces.item(0)
 
 
 def written(target, **members):
@@ -104,8 +129,56 @@ CASES = [
      lambda s: written(host.add_setup(s.cam), workCoordinateSystem=core.Matrix3D.create()), Raises(AttributeError)),
     ("the test kit changes read-only state",
      lambda s: (host.change(units(s), "defaultLengthUnits", "in"), units(s).defaultLengthUnits)[1], "in"),
-    ("the test kit changes only stored state", lambda s: host.change(units(s), "convert", None),
+    ("the test kit changes only state behind a member", lambda s: host.change(units(s), "convert", None),
      Raises(AttributeError, "not a stored host property")),
+
+    # CAM parameter expressions are evaluated against the parameter's kind.
+    ("a length in mm", lambda s: expression(s, "drill", "peckingDepth", "6.8 mm"), 0.68),
+    ("a length in cm", lambda s: expression(s, "thread", "threadPitch", "0.125 cm"), 0.125),
+    ("a negative length", lambda s: expression(s, "drill", "bottomHeight_offset", "-1.0 mm"), -0.1),
+    ("a length in exponent form", lambda s: expression(s, "drill", "peckingDepth", "1e-05 mm"), 1e-06),
+    ("a bare length in a mm document", lambda s: expression(s, "drill", "peckingDepth", "5"), 0.5),
+    ("a bare length in an inch document", lambda s: (host.change(s.cam.unitsManager, "defaultLengthUnits", "in"),
+                                                     expression(s, "drill", "peckingDepth", "2"))[1], 5.08),
+    ("a time in a length", lambda s: expression(s, "drill", "peckingDepth", "2 s"), Raises(HostError, "peckingDepth")),
+    ("a choice in a length", lambda s: expression(s, "drill", "peckingDepth", "'drilling'"), Raises(HostError)),
+    ("a malformed length", lambda s: expression(s, "drill", "peckingDepth", "6.8 mm mm"), Raises(HostError)),
+    ("an unknown unit", lambda s: expression(s, "drill", "peckingDepth", "6.8 furlong"), Raises(HostError)),
+    ("a number as an expression", lambda s: expression(s, "drill", "peckingDepth", 6.8), Raises(TypeError)),
+    ("an angle", lambda s: expression(s, "bore", "plungeAngle", "4 deg"), math.radians(4)),
+    ("a length in an angle", lambda s: expression(s, "bore", "plungeAngle", "4 mm"), Raises(HostError)),
+    ("a time", lambda s: expression(s, "drill", "dwellingPeriod", "2 s"), 2.0),
+    ("a length in a time", lambda s: expression(s, "drill", "dwellingPeriod", "2 mm"), Raises(HostError)),
+    ("a bare spindle speed", lambda s: expression(s, "drill", "tool_spindleSpeed", "8192.0"), 8192.0),
+    ("a spindle speed in rpm", lambda s: expression(s, "bore", "tool_spindleSpeed", "12000 rpm"), 12000.0),
+    ("a length in a spindle speed", lambda s: expression(s, "drill", "tool_spindleSpeed", "12000 mm"),
+     Raises(HostError)),
+    ("a feed", lambda s: expression(s, "drill", "tool_feedPlunge", "1310.72 mm/min"), 1310.72 * 0.1 / 60),
+    ("a length in a feed", lambda s: expression(s, "thread", "tool_feedCutting", "300 mm"), Raises(HostError)),
+    ("a plain number", lambda s: expression(s, "bore", "numberOfStepovers", "3"), 3.0),
+    ("a length in a plain number", lambda s: expression(s, "bore", "numberOfStepovers", "3 mm"), Raises(HostError)),
+    ("true", lambda s: expression(s, "drill", "drillTipThroughBottom", "true"), True),
+    ("false", lambda s: expression(s, "bore", "useStockToLeave", "false"), False),
+    ("a flag in capitals", lambda s: expression(s, "drill", "drillTipThroughBottom", "True"), Raises(HostError)),
+    ("a flag that is no text", lambda s: expression(s, "drill", "drillTipThroughBottom", True), Raises(TypeError)),
+    ("a choice", lambda s: expression(s, "drill", "cycleType", "'deep-drilling'"), "deep-drilling"),
+    ("a choice among heights", lambda s: expression(s, "drill", "bottomHeight_mode", "'to chamfer width'"),
+     "to chamfer width"),
+    ("an unknown choice", lambda s: expression(s, "drill", "cycleType", "'deep drilling'"), Raises(HostError)),
+    ("a choice without quotes", lambda s: expression(s, "drill", "cycleType", "deep-drilling"), Raises(HostError)),
+    ("a choice of another parameter", lambda s: expression(s, "thread", "threadingHand", "'from hole top'"),
+     Raises(HostError)),
+    ("a default choice", lambda s: parameter(s, "drill", "cycleType").value.value, "drilling"),
+    ("a default length", lambda s: parameter(s, "drill", "peckingDepth").value.value, 0.1),
+    ("a length written as a value shows in mm",
+     lambda s: value_written(s, "drill", "peckingDepth", 0.2).expression, "2 mm"),
+    ("faces written as a value", lambda s: len(value_written(s, "bore", "circularFaces", [a_face(s)]).value.value), 1),
+    ("a text among the faces", lambda s: value_written(s, "drill", "holeFaces", ["face"]),
+     Raises(TypeError, "B-Rep faces")),
+    ("one face, not a list", lambda s: value_written(s, "thread", "circularFaces", a_face(s)), Raises(TypeError)),
+    ("faces written as an expression", lambda s: expression(s, "drill", "holeFaces", "'face'"), Raises(HostError)),
+    ("a number in a flag's value", lambda s: value_written(s, "drill", "drillTipThroughBottom", 1), Raises(TypeError)),
+    ("a text in a length's value", lambda s: value_written(s, "drill", "peckingDepth", "2 mm"), Raises(TypeError)),
 ]
 
 
