@@ -4,8 +4,10 @@ import os
 import stat
 import sys
 
+import adsk.core
 import pytest
 from adsk._host import RECORDER
+from testkit import host
 
 from borvia_paths import PROBES_DIR
 
@@ -185,9 +187,14 @@ def test_late_user_interface_is_fetched_only_at_a_failure(host_state):
     assert message.text.startswith("X:\nTraceback") and message.title == ""
 
 
-def test_late_user_interface_the_host_cannot_give_shows_nothing(host_state):
-    host_state.app.userInterface = None
+@pytest.mark.parametrize("break_host", [
+    host.app_get_raises,
+    lambda: host.change(adsk.core.Application.get(), "userInterface", None),
+], ids=["get raises", "no user interface"])
+def test_late_user_interface_the_host_cannot_give_shows_nothing(host_state, break_host):
+    break_host()
     assert probe.guarded("X:\n{}", "late", failing_body) == "fallback"
+    assert host_state.ui.messages == []
 
 
 def test_named_message_keeps_the_name_as_written():
