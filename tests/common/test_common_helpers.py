@@ -4,7 +4,6 @@ import os
 import stat
 import sys
 
-import adsk.core
 import pytest
 from adsk._host import RECORDER
 from testkit import host
@@ -188,11 +187,11 @@ def test_late_user_interface_is_fetched_only_at_a_failure(host_state):
 
 
 @pytest.mark.parametrize("break_host", [
-    host.app_get_raises,
-    lambda: host.change(adsk.core.Application.get(), "userInterface", None),
+    lambda state: host.app_get_raises(),
+    lambda state: host.change(state.app, "userInterface", None),
 ], ids=["get raises", "no user interface"])
 def test_late_user_interface_the_host_cannot_give_shows_nothing(host_state, break_host):
-    break_host()
+    break_host(host_state)
     assert probe.guarded("X:\n{}", "late", failing_body) == "fallback"
     assert host_state.ui.messages == []
 
