@@ -56,14 +56,15 @@ void write_drilling_feeds(py::handle parameters, py::handle section, const Numbe
 
 // The tool's flute count; none after a message when it cannot be looked up.
 std::optional<Number> flute_count(py::handle tool, py::handle ui) {
-  py::object flutes;
-  try {
-    flutes = borvia::parameter(tool, "tool_numberOfFlutes");
-  } catch (const py::error_already_set& error) {
-    borvia::message_box(ui, "Error accessing 'tool_numberOfFlutes' parameter for tool '" + tool_name(tool) +
-                                "':\n" + borvia::error_text(error));
-    return std::nullopt;
-  }
+  const std::optional<py::object> looked_up = borvia::handle_errors(
+      [&]() -> std::optional<py::object> { return borvia::parameter(tool, "tool_numberOfFlutes"); },
+      [&](const py::error_already_set& error) -> std::optional<py::object> {
+        borvia::message_box(ui, "Error accessing 'tool_numberOfFlutes' parameter for tool '" + tool_name(tool) +
+                                    "':\n" + borvia::error_text(error));
+        return std::nullopt;
+      });
+  if (!looked_up) return std::nullopt;
+  const py::object& flutes = *looked_up;
   if (!py::bool_(flutes)) {
     borvia::message_box(ui, "Warning: Could not find 'tool_numberOfFlutes' parameter for tool '" + tool_name(tool) +
                                 "'.\nDefaulting to 2 flutes.");
@@ -152,30 +153,28 @@ void apply_feeds_and_speeds(py::handle operation_input, py::handle tool, py::han
 }
 
 py::object feed_for_dia(py::handle fn_tiers, py::handle tool_dia_mm) {
-  try {
-    py::object last_feed;
-    for (py::handle tier : fn_tiers) {
-      const std::vector<py::object> limit_and_feed = borvia::unpack(tier, 2);
-      const int holds = PyObject_RichCompareBool(tool_dia_mm.ptr(), limit_and_feed[0].ptr(), Py_LE);
-      if (holds < 0) throw py::error_already_set();
-      if (holds == 1) return limit_and_feed[1];
-      last_feed = limit_and_feed[1];
-    }
-    if (last_feed) return last_feed;
-  } catch (const py::error_already_set& error) {
-    borvia::console_line(FEED_LOOKUP_FAILED + borvia::error_text(error));
-  } catch (const py::builtin_exception& error) {
-    borvia::console_line(FEED_LOOKUP_FAILED + std::string(error.what()));
-  }
-  return py::float_(FALLBACK_FEED_PER_REVOLUTION_MM);
+  return borvia::handle_errors(
+      [&]() -> py::object {
+        py::object last_feed;
+        for (py::handle tier : fn_tiers) {
+          const std::vector<py::object> limit_and_feed = borvia::unpack(tier, 2);
+          const int holds = PyObject_RichCompareBool(tool_dia_mm.ptr(), limit_and_feed[0].ptr(), Py_LE);
+          if (holds < 0) throw py::error_already_set();
+          if (holds == 1) return limit_and_feed[1];
+          last_feed = limit_and_feed[1];
+        }
+        if (last_feed) return last_feed;
+        return py::float_(FALLBACK_FEED_PER_REVOLUTION_MM);
+      },
+      [](const py::error_already_set& error) -> py::object {
+        borvia::console_line(FEED_LOOKUP_FAILED + borvia::error_text(error));
+        return py::float_(FALLBACK_FEED_PER_REVOLUTION_MM);
+      });
 }
 
 void apply_heights_from_settings(py::handle operation) {
-  try {
-    write_heights(operation);
-  } catch (...) {
-    // Deliberately silent: the operation keeps its own heights.
-  }
+  // A failure leaves the operation its own heights for what was not written.
+  borvia::ignore_failure([&] { write_heights(operation); });
 }
 
 void register_feeds_and_heights(py::module_& m) {

@@ -1,5 +1,6 @@
 #include "operation_writer.hpp"
 
+#include "borvia/guard.hpp"
 #include "borvia/host.hpp"
 #include "feeds_and_speeds.hpp"
 
@@ -48,11 +49,8 @@ StepResult run_step(const ParameterStep& step, py::handle parameters, py::handle
     write_value(step, parameter);
     return StepResult::done;
   }
-  try {
-    write_value(step, parameter);
-  } catch (const py::error_already_set&) {
-    // Deliberately dropped: the operation keeps its own value.
-  }
+  // A rejected value leaves the operation its own.
+  borvia::ignore_failure([&] { write_value(step, parameter); });
   return StepResult::done;
 }
 

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "borvia/guard.hpp"
 #include "borvia/host.hpp"
 #include "cutting_number.hpp"
 #include "registration.hpp"
@@ -37,11 +38,7 @@ ToolChoice choice_of(const Measured& measured) {
 // a group without a tool.
 template <typename Search>
 ToolChoice quietly(Search&& search) {
-  try {
-    return search();
-  } catch (...) {
-    return ToolChoice{};
-  }
+  return borvia::fallback_silently(std::forward<Search>(search), [] { return ToolChoice{}; });
 }
 
 ToolChoice largest_drill(py::handle library, py::handle target_cm, py::handle max_cm) {
