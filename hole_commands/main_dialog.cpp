@@ -29,7 +29,7 @@ struct UnitVariant {
 };
 
 UnitVariant unit_variant(py::handle display_units) {
-  if (display_units.equal(py::str("in"))) return {true, "in", "Tapping (2B)", "1/2"};
+  if (borvia::is_inch_unit(display_units)) return {true, "in", "Tapping (2B)", "1/2"};
   return {false, "mm", "Tapping (H6)", "M12"};
 }
 
@@ -126,7 +126,7 @@ const std::vector<DependentInputs>& dependent_inputs() {
 
 void build_main_dialog(py::handle command, py::handle inputs, py::handle app, py::handle ui) {
   set_cam_core_value("_commandInputs", py::dict());
-  py::object display_units = app.attr("activeProduct").attr("unitsManager").attr("defaultLengthUnits");
+  py::object display_units = borvia::length_unit_of(app);
   remember_input("_display_units", display_units);
   const UnitVariant variant = unit_variant(display_units);
 

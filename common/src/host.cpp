@@ -8,6 +8,12 @@ py::module_ host_cam() { return py::module_::import("adsk.cam"); }
 
 py::object host_application() { return host_core().attr("Application").attr("get")(); }
 
+py::object length_unit_of(py::handle app) {
+  return app.attr("activeProduct").attr("unitsManager").attr("defaultLengthUnits");
+}
+
+bool is_inch_unit(py::handle unit) { return unit.equal(py::str("in")); }
+
 std::vector<py::object> unpack(py::handle values, size_t count) {
   py::iterator items;
   try {

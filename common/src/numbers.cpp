@@ -14,6 +14,12 @@ py::int_ round_whole(double value) {
   return py::module_::import("builtins").attr("round")(value);
 }
 
+double real_value(py::handle value) {
+  const double real = PyFloat_AsDouble(value.ptr());
+  if (real == -1.0 && PyErr_Occurred()) throw py::error_already_set();
+  return real;
+}
+
 std::string fixed_text(double value, int decimals) {
   const std::string format = "." + std::to_string(decimals) + "f";
   return py::module_::import("builtins").attr("format")(value, format).cast<std::string>();

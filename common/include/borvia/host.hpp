@@ -20,6 +20,12 @@ py::module_ host_cam();
 // adsk.core.Application.get().
 py::object host_application();
 
+// The default length unit text of `app`'s active product ("mm", "in", ...).
+py::object length_unit_of(py::handle app);
+
+// Whether a length unit text is the inch unit: only the exact text "in" is.
+bool is_inch_unit(py::handle unit);
+
 // The `count` values of an iterable, unpacked as the interpreter's
 // `a, b, ... = values` does it: a ValueError for too few or too many, a
 // TypeError for a value that cannot be iterated.

@@ -20,6 +20,10 @@ double round_to(double value, int decimals);
 // round(value): half to even, an int.
 py::int_ round_whole(double value);
 
+// float(value) for a number, refusing anything else with the interpreter's
+// TypeError ("must be real number, not str").
+double real_value(py::handle value);
+
 // format(value, ".<decimals>f").
 std::string fixed_text(double value, int decimals);
 
