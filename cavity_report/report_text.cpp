@@ -89,11 +89,12 @@ void register_report(py::module_& m) {
   m.def(
       "get_hole_report_string",
       [](py::object all_hole_objects, py::object setup_name) -> std::string {
-        try {
-          return report(all_hole_objects, py::str(setup_name).cast<std::string>());
-        } catch (...) {
-          return borvia::failure_text(REPORT_FAILED_TEXT, borvia::current_error_trace());
-        }
+        // The failure is the report: the dialog shows it in place of one.
+        return borvia::handle_errors(
+            [&] { return report(all_hole_objects, py::str(setup_name).cast<std::string>()); },
+            [](const py::error_already_set& error) {
+              return borvia::failure_text(REPORT_FAILED_TEXT, borvia::error_trace(error));
+            });
       },
       py::arg("all_hole_objects"), py::arg("setup_name"));
 }

@@ -1,6 +1,6 @@
 // Input changes of the machine settings dialog: a warning for a height that
 // is not positive, and tier rows added and removed.
-#include "borvia/console.hpp"
+#include "borvia/guard.hpp"
 #include "borvia/host.hpp"
 #include "borvia/numbers.hpp"
 #include "settings_dialog.hpp"
@@ -69,13 +69,9 @@ void register_dialog_changes(py::module_& m) {
   m.def(
       "handle_input_changed",
       [](py::object inputs, py::object changed_input, py::object ui) {
-        try {
-          follow_change(inputs, changed_input, ui);
-        } catch (const py::error_already_set& error) {
-          // A change that cannot be followed leaves the dialog as it is; OK
-          // validates everything again.
-          if (!borvia::is_ordinary_error(error)) throw;
-        }
+        // A change that cannot be followed leaves the dialog as it is, with
+        // what was done before the failure; OK validates everything again.
+        borvia::ignore_failure([&] { follow_change(inputs, changed_input, ui); });
       },
       py::arg("inputs"), py::arg("changed_input"), py::arg("ui"));
 }

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "borvia/console.hpp"
 #include "borvia/guard.hpp"
 #include "borvia/hole_grouping.hpp"
 #include "borvia/host.hpp"
@@ -88,13 +87,9 @@ py::list gather_bodies(py::handle models, const HostTypes& types, bool tolerate_
         append_bodies_of(model, bodies);
         continue;
       }
-      try {
-        append_bodies_of(model, bodies);
-      } catch (const py::error_already_set& error) {
-        // A survey reports what it can read: the bodies listed so far stay,
-        // and the next model follows.
-        if (!is_ordinary_error(error)) throw;
-      }
+      // A survey reports what it can read: the bodies listed so far stay,
+      // and the next model follows.
+      ignore_failure([&] { append_bodies_of(model, bodies); });
     }
   }
   return bodies;
