@@ -10,6 +10,12 @@ double round_to(double value, int decimals) {
   return py::module_::import("builtins").attr("round")(value, decimals).cast<double>();
 }
 
+double round_significant(double value, int digits) {
+  const py::module_ builtins = py::module_::import("builtins");
+  const std::string format = "." + std::to_string(digits) + "g";
+  return builtins.attr("float")(builtins.attr("format")(value, format)).cast<double>();
+}
+
 py::int_ round_whole(double value) {
   return py::module_::import("builtins").attr("round")(value);
 }
