@@ -54,7 +54,7 @@ void delete_chosen(py::handle inputs, py::handle ui) {
 
   // A copy: should the save fail, the snapshot still matches the file, and
   // the form goes on telling the preset's source truly.
-  const py::dict user_db(load_all_dbs()["user_db"]);
+  const py::object user_db = load_all_dbs()["user_db"].attr("copy")();
   if (!user_db.contains(name))
     return borvia::message_box(ui, "Error: '" + text_of(name) + "' not found in user database.", "Error");
   user_db.attr("pop")(name);
