@@ -29,7 +29,7 @@ struct SizeForm {
 };
 
 SizeForm size_form() {
-  if (borvia::is_inch_unit(borvia::length_unit_of(borvia::host_application()))) return {true, "in"};
+  if (borvia::is_inch_unit(borvia::document_length_unit(borvia::host_application()))) return {true, "in"};
   return {false, "mm"};
 }
 

@@ -4,6 +4,7 @@
 
 #include <borvia/dialog_inputs.hpp>
 #include <borvia/host.hpp>
+#include <borvia/interpreter.hpp>
 #include <borvia/numbers.hpp>
 
 #include <string>
@@ -33,16 +34,6 @@ UnitVariant unit_variant(py::handle display_units) {
   return {false, "mm", "Tapping (H6)", "M12"};
 }
 
-py::object sorted_list(py::handle iterable, py::handle key = py::none()) {
-  return py::module_::import("builtins").attr("sorted")(iterable, py::arg("key") = key);
-}
-
-bool text_contains(py::handle text, py::handle part) {
-  const int found = PySequence_Contains(text.ptr(), part.ptr());
-  if (found < 0) throw py::error_already_set();
-  return found == 1;
-}
-
 // A text input shown only while its check box is ticked; kept for the run
 // under its own id.
 void add_remembered_hidden_text(py::handle inputs, const char* id, const std::string& label,
@@ -59,7 +50,7 @@ void stop_building(py::handle command, py::handle ui, const char* message) {
 void add_preset_list(py::handle inputs, py::handle material_db) {
   py::object presets = borvia::add_text_list_drop_down(inputs, "materialPreset", "Material Preset");
   bool default_found = false;
-  for (py::handle name : sorted_list(material_db)) {
+  for (py::handle name : borvia::sorted(material_db)) {
     const bool is_default = name.equal(py::str(kDefaultPreset));
     default_found = default_found || is_default;
     borvia::add_list_item(presets, name, is_default);
@@ -70,7 +61,7 @@ void add_preset_list(py::handle inputs, py::handle material_db) {
 
 void add_library_list(py::handle inputs) {
   py::object libraries = borvia::add_text_list_drop_down(inputs, "toolLibrary", "Tool Library");
-  for (py::handle name : sorted_list(cam_core_value("_tool_lib_paths"))) borvia::add_list_item(libraries, name, false);
+  for (py::handle name : borvia::sorted(cam_core_value("_tool_lib_paths"))) borvia::add_list_item(libraries, name, false);
   borvia::select_first_item_if_any(libraries);
   remember_input("toolLibrary", libraries);
 }
@@ -81,15 +72,20 @@ void add_library_list(py::handle inputs) {
 py::object designations_by_diameter() {
   const py::cpp_function major_diameter(
       [](py::handle designation) { return cam_core_value("get_thread_db")()[designation][py::int_(3)]; });
-  return sorted_list(cam_core_value("get_thread_db")(), major_diameter);
+  return borvia::sorted(cam_core_value("get_thread_db")(), major_diameter);
 }
 
 void add_thread_range_lists(py::handle inputs, const UnitVariant& variant) {
   py::object smallest = borvia::add_text_list_drop_down(inputs, "minThreadCut", "Min Thread Cut Size");
   py::object largest = borvia::add_text_list_drop_down(inputs, "maxThreadCut", "Max Thread Cut Size");
+  // A drop-down holds one selection, so only the smallest size that names
+  // the default is selected: an M12 row, not the M125 one listed after it.
   const py::str default_thread(variant.default_thread);
+  bool default_selected = false;
   for (py::handle designation : designations_by_diameter()) {
-    borvia::add_list_item(smallest, designation, text_contains(designation, default_thread));
+    const bool is_default = !default_selected && borvia::contains(designation, default_thread);
+    default_selected = default_selected || is_default;
+    borvia::add_list_item(smallest, designation, is_default);
     borvia::add_list_item(largest, designation, false);
   }
   py::object largest_items = largest.attr("listItems");
@@ -126,7 +122,7 @@ const std::vector<DependentInputs>& dependent_inputs() {
 
 void build_main_dialog(py::handle command, py::handle inputs, py::handle app, py::handle ui) {
   set_cam_core_value("_commandInputs", py::dict());
-  py::object display_units = borvia::length_unit_of(app);
+  py::object display_units = borvia::document_length_unit(app);
   remember_input("_display_units", display_units);
   const UnitVariant variant = unit_variant(display_units);
 

@@ -95,7 +95,7 @@ void create_ui(py::handle inputs, py::handle app) {
 }  // namespace
 
 DialogUnits dialog_units(py::handle app) {
-  py::object unit_text = borvia::length_unit_of(app);
+  py::object unit_text = borvia::document_length_unit(app);
   const bool inch = borvia::is_inch_unit(unit_text);
   return {std::move(unit_text), inch, inch ? "in" : "mm"};
 }

@@ -5,6 +5,7 @@
 #include "borvia/dialog_inputs.hpp"
 #include "borvia/guard.hpp"
 #include "borvia/host.hpp"
+#include "borvia/interpreter.hpp"
 #include "editor.hpp"
 #include "registration.hpp"
 
@@ -44,7 +45,7 @@ void add_value_input(py::handle form, const char* id, const std::string& label, 
 
 void add_sorted_names(py::handle list, py::handle merged_db) {
   borvia::add_list_item(list, py::str(PROMPT_ROW), true);
-  for (py::handle name : py::module_::import("builtins").attr("sorted")(merged_db))
+  for (py::handle name : borvia::sorted(merged_db))
     borvia::add_list_item(list, name, false);
 }
 

@@ -29,7 +29,7 @@ py::object module_value(const char* name) { return py::module_::import("material
 
 py::object document_unit() {
   // Without a document there is no unit to follow: the form is metric.
-  return borvia::fallback_silently([] { return borvia::length_unit_of(borvia::host_application()); },
+  return borvia::fallback_silently([] { return borvia::document_length_unit(borvia::host_application()); },
                                    [] { return py::object(py::str("mm")); });
 }
 

@@ -8,6 +8,7 @@
 #include "borvia/console.hpp"
 #include "borvia/guard.hpp"
 #include "borvia/host.hpp"
+#include "borvia/interpreter.hpp"
 #include "borvia/numbers.hpp"
 #include "editor.hpp"
 #include "registration.hpp"
@@ -77,14 +78,14 @@ py::list sorted_tiers(py::handle fn_tiers_str, bool from_inch) {
 }
 
 py::tuple refused(py::handle ui, const std::string& message) {
-  if (py::bool_(py::reinterpret_borrow<py::object>(ui))) borvia::message_box(ui, message);
+  if (borvia::truthy(ui)) borvia::message_box(ui, message);
   return py::make_tuple(py::none(), message);
 }
 
 }  // namespace
 
 std::string format_fn_tiers(py::handle fn_tiers_list, bool to_inch) {
-  if (!py::bool_(py::reinterpret_borrow<py::object>(fn_tiers_list))) return "";
+  if (!borvia::truthy(fn_tiers_list)) return "";
   // The form shows the marker, which does not parse back, so the tiers of a
   // preset that cannot be shown cannot be saved over unseen.
   return borvia::fallback_silently(
@@ -100,7 +101,7 @@ std::string format_fn_tiers(py::handle fn_tiers_list, bool to_inch) {
 }
 
 py::tuple parse_fn_tiers(py::handle fn_tiers_str, py::handle ui, bool from_inch) {
-  if (!py::bool_(py::reinterpret_borrow<py::object>(fn_tiers_str))) return py::make_tuple(py::list(), py::none());
+  if (!borvia::truthy(fn_tiers_str)) return py::make_tuple(py::list(), py::none());
   return borvia::handle_errors(
       [&] {
         try {

@@ -10,6 +10,7 @@
 #include "borvia/guard.hpp"
 #include "borvia/hole_grouping.hpp"
 #include "borvia/host.hpp"
+#include "borvia/interpreter.hpp"
 #include "borvia/numbers.hpp"
 #include "borvia/thread_lookup.hpp"
 
@@ -64,13 +65,6 @@ struct Candidate {
 double as_double(py::handle value) { return value.cast<double>(); }
 
 py::object second_of(py::handle pair) { return pair[py::int_(1)]; }
-
-// The interpreter's ==.
-bool equals(py::handle a, py::handle b) {
-  const int result = PyObject_RichCompareBool(a.ptr(), b.ptr(), Py_EQ);
-  if (result < 0) throw py::error_already_set();
-  return result == 1;
-}
 
 void append_bodies_of(py::handle occurrence, py::list& bodies) {
   for (py::handle body : occurrence.attr("bRepBodies")) bodies.append(body);

@@ -10,7 +10,7 @@ py::module_ host_cam() { return py::module_::import("adsk.cam"); }
 
 py::object host_application() { return host_core().attr("Application").attr("get")(); }
 
-py::object length_unit_of(py::handle app) {
+py::object document_length_unit(py::handle app) {
   return app.attr("activeProduct").attr("unitsManager").attr("defaultLengthUnits");
 }
 
