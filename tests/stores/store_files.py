@@ -20,7 +20,7 @@ RECORD, FAIL, KILL = 0, 1, 2
 class Store:
     module: str
     file_name: str
-    save: str        # the save call, of `data`, in the store's module
+    save_call: str    # the save of `data`, as the script of a new interpreter writes it
     old_bytes: bytes  # a valid file already in place
     old_data: object
     new_data: object
@@ -28,13 +28,23 @@ class Store:
     def path(self, appdata):
         return appdata / "VantrelTools" / self.file_name
 
-    def load(self, appdata, monkeypatch):
-        """What the store reads from the file under `appdata`."""
+    def point_at(self, appdata, monkeypatch):
+        """Makes this interpreter's store keep its file under `appdata`."""
         if self.module == "materials":
             monkeypatch.setattr(materials, "USER_MATERIALS_PATH", str(self.path(appdata)))
-            return materials.load_user_material_db()
-        monkeypatch.setenv("APPDATA", str(appdata))
-        return machine_limits.load_settings()
+        else:
+            monkeypatch.setenv("APPDATA", str(appdata))
+
+    def load(self, appdata, monkeypatch):
+        """What the store reads from the file under `appdata`."""
+        self.point_at(appdata, monkeypatch)
+        return materials.load_user_material_db() if self.module == "materials" else machine_limits.load_settings()
+
+    def save(self, appdata, monkeypatch, data):
+        self.point_at(appdata, monkeypatch)
+        if self.module == "materials":
+            return materials.save_user_material_db(data)
+        return machine_limits.save_settings(data)
 
 
 OLD_SETTINGS = {"clearance_height_mm": 40.0, "retract_height_mm": 5.0, "max_spindle_rpm": 9000,
@@ -68,7 +78,7 @@ def save_watched(store, appdata, stop_at=0, action=RECORD):
         data = json.loads({json.dumps(store.new_data)!r})
         folder = os.path.join(os.environ["APPDATA"], "VantrelTools")
         probe.borvia_watch_file_calls(folder.encode(), {stop_at}, {action})
-        result = {store.save}
+        result = {store.save_call}
         calls = probe.borvia_file_calls().decode()
         probe.borvia_watch_file_calls(b"", 0, 0)
         print(json.dumps([list(result), calls]))
