@@ -1,6 +1,7 @@
 #include "dispatch.hpp"
 
 #include "main_dialog.hpp"
+#include "main_run.hpp"
 #include "shared_state.hpp"
 
 #include <borvia/guard.hpp>
@@ -118,15 +119,17 @@ void on_input_changed(py::handle args) {
 }
 
 void on_command_execute(py::handle args) {
-  py::object ui = borvia::host_application().attr("userInterface");
+  py::object app = borvia::host_application();
+  py::object ui = app.attr("userInterface");
   borvia::guarded(kExecuteFailed, ui, [&] {
     py::object command = args.attr("command");
     py::object command_id = command_id_of(command);
     py::object inputs = command.attr("commandInputs");
 
     if (is_command(command_id, "COMMAND_ID_SEARCH")) return;  // the report is all it does
-    if (is_command(command_id, "COMMAND_ID_DRILL")) return;   // the main command's run is not built yet
-    if (is_command(command_id, "COMMAND_ID_MATERIAL")) {
+    if (is_command(command_id, "COMMAND_ID_DRILL")) {
+      run_main_command(app, ui, inputs);
+    } else if (is_command(command_id, "COMMAND_ID_MATERIAL")) {
       forward_to_dialog_module("manage_materials", "handle_execute", inputs, ui);
     } else if (is_command(command_id, "COMMAND_ID_SETTINGS")) {
       forward_to_dialog_module("machine_settings", "handle_execute", inputs, ui);
