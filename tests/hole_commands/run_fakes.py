@@ -62,9 +62,9 @@ class FakeAxisSplit:
                 "create_thread_milling_ops_for_dir", "create_bore_milling_ops_for_dir",
                 "create_chamfer_ops_for_dir")
 
-    def __init__(self, holes=(), wcs_holes=(), tilted=None, split=None):
+    def __init__(self, holes=None, wcs_holes=(), tilted=None, split=None):
         self.calls = []
-        self.holes = list(holes)
+        self.holes = holes
         self.split = split if split is not None else (list(wcs_holes), dict(tilted or {}))
         self.bodies = object()
         for name in self.BUILDERS:
