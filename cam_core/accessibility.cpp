@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "borvia/guard.hpp"
 #include "borvia/host.hpp"
 
 namespace cam_core {
@@ -51,12 +52,12 @@ std::vector<py::object> expand_obstacles(py::handle obstacles, py::handle occurr
   for (py::handle obstacle : obstacles) {
     expanded.push_back(py::reinterpret_borrow<py::object>(obstacle));
     if (!py::isinstance(obstacle, occurrence_type)) continue;
-    try {
+    // An obstacle whose children cannot be listed still blocks by itself.
+    borvia::ignore_failure([&] {
       for (py::handle child : obstacle.attr("childOccurrences")) {
         expanded.push_back(py::reinterpret_borrow<py::object>(child));
       }
-    } catch (...) {
-    }
+    });
   }
   return expanded;
 }
@@ -99,11 +100,10 @@ bool test_accessibility(py::handle top_center_pt, py::handle entry_dir, py::hand
 
 bool is_hole_accessible(py::handle top_center_pt, py::handle entry_dir, py::handle all_bodies,
                         py::handle obstacles) {
-  try {
-    return test_accessibility(top_center_pt, entry_dir, all_bodies, obstacles);
-  } catch (...) {
-    return true;
-  }
+  // A ray that cannot be cast must not hide a hole: it counts as
+  // accessible, without a message.
+  return borvia::fallback_silently([&] { return test_accessibility(top_center_pt, entry_dir, all_bodies, obstacles); },
+                                   [] { return true; });
 }
 
 }  // namespace cam_core

@@ -89,15 +89,10 @@ py::object folder_operations(const py::object& setup, const py::object& folder_n
 
 // Operations of a failed folder step land directly in the setup.
 py::object get_folder_ops_list(const py::object& setup, const py::object& folder_name) {
-  try {
-    return folder_operations(setup, folder_name);
-  } catch (...) {
-    const std::string trace = borvia::current_error_trace();
-    const auto fresh_ui = py::cpp_function([] { return borvia::host_application().attr("userInterface"); });
-    borvia::show_failure_text(
-        fresh_ui, FOLDER_FAILED + py::str(folder_name).cast<std::string>() + "\n\n" + trace);
-    return setup.attr("operations");
-  }
+  return borvia::guarded(
+      borvia::FailureMessage::naming(FOLDER_FAILED, py::str(folder_name).cast<std::string>(), "\n\n"),
+      borvia::UserInterface::fetched_late(), [&] { return folder_operations(setup, folder_name); },
+      [&] { return setup.attr("operations"); });
 }
 
 std::string fmt_dia(double dia_cm) {

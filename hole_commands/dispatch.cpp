@@ -75,8 +75,7 @@ void build_settings_dialog(py::handle command, py::handle inputs, py::handle app
 void on_command_created(py::handle args) {
   // This catch-all fetches the user interface afresh, only when it has a
   // failure to report.
-  const py::cpp_function fresh_ui([] { return borvia::host_application().attr("userInterface"); });
-  borvia::guarded(kCreatedFailed, fresh_ui, [&] {
+  borvia::guarded(kCreatedFailed, borvia::UserInterface::fetched_late(), [&] {
     py::object command = args.attr("command");
     py::object inputs = command.attr("commandInputs");
     py::object command_id = command_id_of(command);
@@ -99,7 +98,7 @@ void on_command_created(py::handle args) {
 
 void on_input_changed(py::handle args) {
   // Outside the catch-all: without a host there is nobody to tell.
-  py::object ui = borvia::host_application().attr("userInterface");
+  py::object ui = borvia::host_user_interface();
   borvia::guarded(kInputChangedFailed, ui, [&] {
     py::object event_args = borvia::host_core().attr("InputChangedEventArgs").attr("cast")(args);
     py::object changed_input = event_args.attr("input");

@@ -3,7 +3,7 @@
 #include "shared_state.hpp"
 #include "shared_texts.hpp"
 
-#include <borvia/console.hpp>
+#include <borvia/guard.hpp>
 #include <borvia/host.hpp>
 #include <borvia/numbers.hpp>
 

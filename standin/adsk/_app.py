@@ -3,6 +3,7 @@
 import enum
 from collections import namedtuple
 
+from . import _units
 from ._host import RECORDER, HostCollection, host_class, settable, stored
 
 __all__ = [
@@ -73,8 +74,8 @@ class DialogResults(enum.IntEnum):
     DialogError = -1
     DialogOK = 0
     DialogCancel = 1
-    DialogNo = 2
-    DialogYes = 3
+    DialogYes = 2
+    DialogNo = 3
 
 
 class DropDownStyles(enum.IntEnum):
@@ -103,21 +104,37 @@ def doEvents():
 
 # -- values ---------------------------------------------------------------------
 
+def require(value, kinds, what):
+    """Refuse an argument of the wrong type, as the host's bindings do."""
+    if not isinstance(value, kinds):
+        raise TypeError(f"{what}: expected {_kind_names(kinds)}, got {type(value).__name__}")
+    return value
+
+
+def _kind_names(kinds):
+    kinds = kinds if isinstance(kinds, tuple) else (kinds,)
+    return " or ".join(k.__name__ for k in kinds)
+
+
+NUMBER = (int, float)
+
+
 @host_class
 class ValueInput:
-    """A real number (cm for lengths) or a text, as a criterion or an input value."""
+    """A real number in database units (cm for lengths) or an expression
+    text, evaluated only where it is used."""
 
     def __init__(self, kind, value):
         self._kind = kind
         self._value = value
 
     @staticmethod
-    def createByReal(value):
-        return static_call(ValueInput, "createByReal", lambda v: ValueInput("real", float(v)), value)
+    def createByReal(realValue):
+        return static_call(ValueInput, "createByReal", _real_input, realValue)
 
     @staticmethod
-    def createByString(text):
-        return static_call(ValueInput, "createByString", lambda t: ValueInput("string", str(t)), text)
+    def createByString(stringValue):
+        return static_call(ValueInput, "createByString", _string_input, stringValue)
 
     kind = stored("_kind", doc='Either "real" or "string".')
 
@@ -135,6 +152,14 @@ class ValueInput:
 
     def __repr__(self):
         return f"ValueInput({self._kind}, {self._value!r})"
+
+
+def _real_input(value):
+    return ValueInput("real", float(require(value, NUMBER, "ValueInput.createByReal")))
+
+
+def _string_input(text):
+    return ValueInput("string", require(text, str, "ValueInput.createByString"))
 
 
 @host_class
@@ -173,24 +198,70 @@ class URL:
 
 # -- documents and products -----------------------------------------------------
 
+DEFAULT_DISTANCE = "DefaultDistance"
+INTERNAL_UNITS = "internalUnits"
+
+
 @host_class
 class UnitsManager:
+    """Converts and evaluates in the host's database units. As in the host,
+    a failed evaluation or conversion answers -1 rather than raising."""
+
     def __init__(self, defaultLengthUnits="mm"):
         self._units = defaultLengthUnits
 
-    defaultLengthUnits = settable("_units")
+    defaultLengthUnits = stored("_units")
+
+    def _unit(self, units):
+        return self._units if units == DEFAULT_DISTANCE else units
+
+    def evaluateExpression(self, expression, units=DEFAULT_DISTANCE):
+        require(expression, str, "UnitsManager.evaluateExpression")
+        require(units, str, "UnitsManager.evaluateExpression units")
+        try:
+            return _units.evaluate(expression, self._unit(units))
+        except _units.ExpressionError:
+            return -1.0
+
+    def isValidExpression(self, expression, units):
+        require(expression, str, "UnitsManager.isValidExpression")
+        try:
+            _units.evaluate(expression, self._unit(require(units, str, "UnitsManager.isValidExpression units")))
+        except _units.ExpressionError:
+            return False
+        return True
+
+    def convert(self, valueInInputUnits, inputUnits, outputUnits):
+        require(valueInInputUnits, NUMBER, "UnitsManager.convert")
+        source, target = (require(u, str, "UnitsManager.convert units") for u in (inputUnits, outputUnits))
+        try:
+            if source == INTERNAL_UNITS:
+                return float(valueInInputUnits) / _units.unit_of(self._unit(target)).value
+            if target == INTERNAL_UNITS:
+                return float(valueInInputUnits) * _units.unit_of(self._unit(source)).value
+            return _units.convert(float(valueInInputUnits), self._unit(source), self._unit(target))
+        except _units.ExpressionError:
+            return -1.0
+
+    def formatInternalValue(self, internalValue, displayUnits=DEFAULT_DISTANCE, showUnits=True):
+        require(internalValue, NUMBER, "UnitsManager.formatInternalValue")
+        require(displayUnits, str, "UnitsManager.formatInternalValue units")
+        try:
+            return _units.formatted(float(internalValue), self._unit(displayUnits), bool(showUnits))
+        except _units.ExpressionError:
+            return ""
 
 
 @host_class
 class Product:
-    """A product of a document; ``unitsManager`` can be set to none."""
+    """A product of a document; the test kit can take its ``unitsManager`` away."""
 
     def __init__(self, productType="DesignProductType", units="mm"):
         self._productType = productType
         self._unitsManager = UnitsManager(units)
 
     productType = stored("_productType")
-    unitsManager = settable("_unitsManager")
+    unitsManager = stored("_unitsManager")
 
 
 @host_class
@@ -240,10 +311,10 @@ class Application:
     def get():
         return static_call(Application, "get", lambda: Application._current)
 
-    userInterface = settable("_userInterface")
+    userInterface = stored("_userInterface")
     documents = stored("_documents")
-    activeDocument = settable("_activeDocument")
-    activeProduct = settable("_activeProduct")
+    activeDocument = stored("_activeDocument")
+    activeProduct = stored("_activeProduct")
 
 
 def _reset():

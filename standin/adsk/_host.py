@@ -118,7 +118,7 @@ def _instrumented(key, member, value):
     if isinstance(value, property):
         fget = _wrap_function(key, member, value.fget) if value.fget else None
         fset = _wrap_function(key + "=", member + "=", value.fset) if value.fset else None
-        return _property(fget, fset, value.fdel, value.__doc__)
+        return _property(fget, fset, value.fdel, value.__doc__, getattr(value, "field", None))
     if isinstance(value, (staticmethod, classmethod)) or not callable(value):
         return None
     return _wrap_function(key, member, value)
@@ -153,23 +153,41 @@ def cast_method(cls, obj):
     return obj if isinstance(obj, cls) else None
 
 
-def _property(fget, fset=None, fdel=None, doc=None):
+class _FieldProperty(property):
+    """A property over one private field, which the test kit may change
+    where the add-in cannot (``field_of``)."""
+
+    field = None
+
+
+def _property(fget, fset=None, fdel=None, doc=None, field=None):
     # Set afterwards: given as none, property() would take the getter's doc,
     # which for an attrgetter describes attrgetter.
-    made = property(fget, fset, fdel)
+    made = (property if field is None else _FieldProperty)(fget, fset, fdel)
     made.__doc__ = doc
+    if field is not None:
+        made.field = field
     return made
+
+
+def field_of(obj, member):
+    """The private field behind ``member`` of ``obj``, for the test kit."""
+    prop = getattr(type(obj), member, None)
+    field = getattr(prop, "field", None)
+    if field is None:
+        raise AttributeError(f"{type(obj).__name__}.{member} is not a stored host property")
+    return field
 
 
 def stored(field, doc=None):
     """A read-only host property answering the private ``field``."""
-    return _property(attrgetter(field), doc=doc)
+    return _property(attrgetter(field), doc=doc, field=field)
 
 
 def settable(field, convert=None, doc=None):
     """A host property over the private ``field``; a write stores
     ``convert(value)`` when ``convert`` is given."""
-    return _property(attrgetter(field), _writer(field, convert), doc=doc)
+    return _property(attrgetter(field), _writer(field, convert), doc=doc, field=field)
 
 
 def _writer(field, convert):

@@ -2,7 +2,9 @@
 
 from collections import deque, namedtuple
 
-from ._app import LOG, DialogResults, DropDownStyles, MessageBoxButtonTypes, MessageBoxIconTypes, static_call
+from . import _units
+from ._app import (LOG, NUMBER, DialogResults, DropDownStyles, MessageBoxButtonTypes, MessageBoxIconTypes,
+                   ValueInput, require, static_call)
 from ._host import HostCollection, HostError, host_class, settable, stored
 
 __all__ = [
@@ -445,35 +447,63 @@ class StringValueCommandInput(CommandInput):
 
 @host_class
 class ValueCommandInput(CommandInput):
-    """Holds the real value given (cm for lengths); no unit conversion."""
+    """A value in the database unit of its unit type (cm for "mm" or "in",
+    cm/s for "m/min"), shown as an expression in the unit type: a real
+    initial value or a written ``value`` is in database units, an initial
+    text or a written ``expression`` in the unit type."""
 
     def __init__(self, command, id, name, unitType, initialValue):
         super().__init__(command, id, name)
+        require(unitType, str, "addValueInput unitType")
+        require(initialValue, ValueInput, "addValueInput initialValue")
+        try:
+            _units.unit_of(unitType)
+        except _units.ExpressionError:
+            raise HostError(f"invalid unit type '{unitType}'") from None
         self._unitType = unitType
         self._initialValue = initialValue
-        real = initialValue._kind == "real"
-        self._value = initialValue._value if real else 0.0
-        self._expression = None if real else initialValue._value
+        if initialValue._kind == "real":
+            self._show(initialValue._value)
+        else:
+            self._expression, self._value = initialValue._value, None
+            if not self.isValidExpression:
+                raise HostError(f"'{initialValue._value}' is not a valid expression for the unit type '{unitType}'")
 
     unitType = stored("_unitType")
     initialValue = stored("_initialValue")
 
+    def _show(self, internal):
+        self._value = float(internal)
+        self._expression = _units.expression_text(self._value, self._unitType)
+
     @property
     def value(self):
-        return self._value
+        if self._value is not None:
+            return self._value
+        try:
+            return _units.evaluate(self._expression, self._unitType)
+        except _units.ExpressionError:
+            raise HostError(f"the expression '{self._expression}' is not valid") from None
 
     @value.setter
     def value(self, number):
-        self._value = number
-        self._expression = None
+        self._show(require(number, NUMBER, "ValueCommandInput.value"))
 
     @property
     def expression(self):
-        return self._expression if self._expression is not None else f"{self._value} {self._unitType}"
+        return self._expression
 
     @expression.setter
     def expression(self, text):
-        self._expression = text
+        self._expression, self._value = require(text, str, "ValueCommandInput.expression"), None
+
+    @property
+    def isValidExpression(self):
+        try:
+            _units.evaluate(self._expression, self._unitType)
+        except _units.ExpressionError:
+            return False
+        return True
 
 
 @host_class
@@ -574,7 +604,7 @@ class Workspaces(_ById):
 
 
 class _PanelHolder:
-    """What workspaces and tabs share; ``toolbarPanels`` can be set to none."""
+    """What workspaces and tabs share; the test kit can take ``toolbarPanels`` away."""
 
     def __init__(self, id, name=""):
         self._id = id
@@ -583,18 +613,18 @@ class _PanelHolder:
 
     id = stored("_id")
     name = stored("_name")
-    toolbarPanels = settable("_toolbarPanels")
+    toolbarPanels = stored("_toolbarPanels")
 
 
 @host_class
 class Workspace(_PanelHolder):
-    """``toolbarTabs`` and ``toolbarPanels`` can be set to none."""
+    """The test kit can take ``toolbarTabs`` and ``toolbarPanels`` away."""
 
     def __init__(self, id, name=""):
         super().__init__(id, name)
         self._toolbarTabs = ToolbarTabs()
 
-    toolbarTabs = settable("_toolbarTabs")
+    toolbarTabs = stored("_toolbarTabs")
 
 
 @host_class

@@ -4,37 +4,11 @@ toolpath generation and the local tool libraries."""
 import json
 import os
 
-from ._app import LOG, URL, Product, _do_events_listeners, static_call
+from . import _parameter_kinds as kinds
+from . import _units
+from ._app import LOG, NUMBER, URL, Product, _do_events_listeners, require, static_call
 from ._host import RECORDER, HostCollection, HostError, host_class, settable, stored
-
-# The parameter names each strategy carries, on its operation input and on
-# the operation made from it. A CAM product can drop names per strategy
-# (``CAM.missing_input_parameters`` / ``missing_operation_parameters``).
-_HEIGHTS = ("clearanceHeight_mode", "clearanceHeight_offset",
-            "retractHeight_mode", "retractHeight_offset")
-
-STRATEGY_PARAMETERS = {
-    "folder": (),
-    "drill": (
-        "cycleType", "holeMode", "autoMergeHoleSegments", "bottomHeight_mode",
-        "bottomHeight_offset", "holeFaces", "peckingDepth", "drillTipThroughBottom",
-        "breakThroughDepth", "dwellingPeriod", "toChamferWidth", "topHeight_mode",
-        "topHeight_offset", "threadPitch", "tool_spindleSpeed",
-        "tool_useFeedPerRevolution", "tool_feedPerRevolution", "tool_feedPlunge",
-    ) + _HEIGHTS,
-    "thread": (
-        "holeMode", "circularFaces", "threadPitch", "pitchDiameterOffset",
-        "threadingHand", "bottomHeight_mode", "bottomHeight_offset", "topHeight_mode",
-        "topHeight_offset", "doMultiplePasses", "stepover", "tool_spindleSpeed",
-        "tool_feedCutting", "tool_feedPlunge",
-    ),
-    "bore": (
-        "holeMode", "circularFaces", "topHeight_mode", "bottomHeight_mode",
-        "useStockToLeave", "stockToLeave", "doMultiplePasses", "numberOfStepovers",
-        "stepover", "plungeAngle", "tool_spindleSpeed", "tool_feedCutting",
-        "tool_feedPlunge",
-    ) + _HEIGHTS,
-}
+from ._parameter_kinds import STRATEGY_PARAMETERS
 
 # Real-valued tool criteria match when they differ by at most this (cm).
 CRITERIA_TOLERANCE_CM = 1e-6
@@ -44,8 +18,32 @@ LOCAL_LIBRARY_ROOT = "toollibraryroot://Local/"
 
 # -- parameters -----------------------------------------------------------------
 
+def _length_unit(cam):
+    """The unit of a bare number in a length parameter: the document's."""
+    units = cam._unitsManager if cam is not None else None
+    text = units._units if units is not None else "mm"
+    try:
+        return text if _units.unit_of(text).dimension == _units.LENGTH else "mm"
+    except _units.ExpressionError:
+        return "mm"
+
+
+def _numeric_unit(kind, cam):
+    if kind.unit == "length":
+        return _length_unit(cam)
+    if kind.unit == "length/min":
+        return _length_unit(cam) + "/min"
+    return kind.unit
+
+
+def _quoted(text):
+    return text[1:-1] if len(text) >= 2 and text[0] == text[-1] == "'" and "'" not in text[1:-1] else None
+
+
 @host_class
 class ParameterValue:
+    """The value behind a parameter's expression, in database units."""
+
     def __init__(self, parameter, value=None):
         self._parameter = parameter
         self._value = value
@@ -56,21 +54,27 @@ class ParameterValue:
 
     @value.setter
     def value(self, value):
-        self._value = value
-        self._parameter._written(value=value)
+        parameter = self._parameter
+        parameter._expression, self._value = parameter._from_value(value), value
+        parameter._written(value=value)
 
 
 @host_class
 class CAMParameter:
-    """A named parameter. Expression texts are stored unchanged, never
-    evaluated; every write goes to the owner's ``parameter_writes`` and the
-    global log."""
+    """A named parameter of a kind (see _parameter_kinds). Its expression is
+    evaluated against the kind; a text that does not fit is refused. Every
+    write goes to the owner's ``parameter_writes`` and the global log."""
 
-    def __init__(self, owner, name, expression="", value=None):
+    def __init__(self, owner, cam, name, kind, expression=None):
         self._owner = owner
+        self._cam = cam
         self._name = name
-        self._expression = expression
-        self._value = ParameterValue(self, value)
+        self._kind = kind
+        self._expression = ""
+        self._value = ParameterValue(self)
+        if expression is not None:
+            self._value._value = self._evaluate(expression)
+            self._expression = expression
 
     name = stored("_name")
 
@@ -80,10 +84,52 @@ class CAMParameter:
 
     @expression.setter
     def expression(self, text):
+        require(text, str, f"CAMParameter.expression of {self._name}")
+        self._value._value = self._evaluate(text)
         self._expression = text
         self._written(expression=text)
 
     value = stored("_value")
+
+    def _refuse(self, text):
+        raise HostError(f"the expression '{text}' is not valid for the {self._kind.name} parameter {self._name}")
+
+    def _evaluate(self, text):
+        kind = self._kind
+        if kind is kinds.FACES:
+            raise HostError(f"the parameter {self._name} takes its faces through value.value")
+        if kind is kinds.BOOLEAN:
+            if text not in ("true", "false"):
+                self._refuse(text)
+            return text == "true"
+        if kind is kinds.TEXT or kind.choices:
+            name = _quoted(text.strip())
+            if name is None or (kind.choices and name not in kind.choices):
+                self._refuse(text)
+            return name
+        try:
+            return _units.evaluate(text, _numeric_unit(kind, self._cam))
+        except _units.ExpressionError:
+            self._refuse(text)
+
+    def _from_value(self, value):
+        """The expression that shows ``value``; refuses a value of another kind."""
+        kind = self._kind
+        if kind is kinds.FACES:
+            from .fusion import BRepFace
+
+            if not isinstance(value, (list, tuple)) or not all(isinstance(f, BRepFace) for f in value):
+                raise TypeError(f"the parameter {self._name} takes a list of B-Rep faces")
+            return self._expression
+        if kind is kinds.BOOLEAN:
+            return "true" if require(value, bool, f"value of {self._name}") else "false"
+        if kind is kinds.TEXT or kind.choices:
+            self._evaluate(f"'{require(value, str, f'value of {self._name}')}'")
+            return f"'{value}'"
+        if isinstance(value, bool):
+            raise TypeError(f"value of {self._name}: expected a number, got bool")
+        require(value, NUMBER, f"value of {self._name}")
+        return _units.expression_text(float(value), _numeric_unit(kind, self._cam))
 
     def _written(self, **what):
         if self._owner is None:
@@ -113,15 +159,15 @@ class CAMParameters(_ByName):
 
 def _make_parameters(owner, cam, strategy, missing, copy_from=None):
     parameters = CAMParameters()
-    for name in STRATEGY_PARAMETERS.get(strategy, ()):
+    for name, (kind, default) in STRATEGY_PARAMETERS[strategy].items():
         if name in missing:
             continue
+        parameter = CAMParameter(owner, cam, name, kind, default)
         source = copy_from._find(name) if copy_from is not None else None
-        parameter = CAMParameter(owner, name)
         if source is not None:
             parameter._expression = source._expression
             parameter._value._value = source._value._value
-        fault = cam.parameter_faults.get(name) if cam is not None else None
+        fault = cam.parameter_faults.get(name)
         if fault is not None:
             RECORDER.inject(parameter, fault[0], **fault[1])
         parameters._append(parameter)
@@ -257,10 +303,10 @@ class Setup:
         self._operations = Operations(cam, self)
 
     name = settable("_name")
-    isActive = settable("_isActive")
-    models = settable("_models")
-    fixtures = settable("_fixtures")
-    workCoordinateSystem = settable("_workCoordinateSystem")
+    isActive = stored("_isActive")
+    models = stored("_models")
+    fixtures = stored("_fixtures")
+    workCoordinateSystem = stored("_workCoordinateSystem")
     operations = stored("_operations")
 
     @property
@@ -361,7 +407,9 @@ class Tool:
         self._name = name
         self._parameters = CAMParameters()
         for key, value in (parameters or {}).items():
-            self._parameters._append(CAMParameter(None, key, str(value), value))
+            parameter = CAMParameter(None, None, key, kinds.TOOL_PARAMETERS[key])
+            parameter._expression, parameter._value._value = str(value), value
+            self._parameters._append(parameter)
 
     type = stored("_type")
     name = stored("_name")

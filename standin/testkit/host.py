@@ -17,7 +17,7 @@ from typing import Optional
 
 from adsk import _app, cam as adsk_cam
 from adsk._app import LOG, Application, Document
-from adsk._host import RECORDER, HostError
+from adsk._host import RECORDER, HostError, field_of
 from adsk._ui import ToolbarTab, UserInterface, Workspace
 from adsk.cam import CAM, OperationInput, Setup
 
@@ -80,10 +80,20 @@ def install(units="mm", *, user_interface=True, workspace=True, milling_tab=True
             product = CAM(units) if cam else _app.Product("DesignProductType", units)
             doc = Document("Part1", [product])
             app.documents._append(doc)
-            app.activeDocument = doc
-            app.activeProduct = product
+            app._activeDocument = doc
+            app._activeProduct = product
         Application._current = app
     return HostState(app, ui, doc, product if cam else None, space, tab)
+
+
+# -- host state the add-in cannot write ------------------------------------------
+
+def change(obj, member, value):
+    """Give a read-only host member of ``obj`` a new answer, as the host
+    itself would change it: ``change(app, "userInterface", None)``,
+    ``change(product.unitsManager, "defaultLengthUnits", "in")``,
+    ``change(setup, "isActive", True)``."""
+    setattr(obj, field_of(obj, member), value)
 
 
 # -- Application.get() and faults -----------------------------------------------

@@ -204,7 +204,7 @@ class TestLoadInANewInterpreter:
     @pytest.mark.parametrize("host_state, boxes", [
         ("", [MATERIALS_MISSING_BOX]),
         ("host.app_get_returns_none()", []),
-        ("state.app.userInterface = None", []),
+        ("host.change(state.app, \"userInterface\", None)", []),
         ("host.app_get_raises()", []),
     ], ids=["user interface", "no application", "no user interface", "application fails"])
     def test_missing_materials_is_reported_once_and_the_load_completes(

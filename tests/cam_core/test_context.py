@@ -38,14 +38,14 @@ class TestThreadTable:
     def test_the_unit_is_read_afresh_at_each_call(self):
         state = host.install(units="mm")
         first = cam_core.get_thread_db()
-        state.document.products.item(0).unitsManager.defaultLengthUnits = "in"
+        host.change(state.document.products.item(0).unitsManager, "defaultLengthUnits", "in")
 
         assert first is iso_threads.ISO_THREAD_RANGES
         assert cam_core.get_thread_db() is un_threads.UN_THREAD_RANGES
 
     def test_a_product_without_units_manager_raises(self):
         state = host.install()
-        state.app.activeProduct.unitsManager = None
+        host.change(state.app.activeProduct, "unitsManager", None)
 
         with pytest.raises(AttributeError, match="unitsManager|defaultLengthUnits"):
             cam_core.get_thread_db()

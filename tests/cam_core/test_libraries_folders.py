@@ -163,12 +163,12 @@ class TestDiameterText:
 
     def test_the_unit_is_read_at_each_call(self, host_state):
         first = cam_core._fmt_dia(0.635)
-        host_state.app.activeProduct.unitsManager.defaultLengthUnits = "in"
+        host.change(host_state.app.activeProduct.unitsManager, "defaultLengthUnits", "in")
 
         assert (first, cam_core._fmt_dia(0.635)) == ("6.35mm", "0.250in")
 
     def test_no_active_product_raises_to_the_caller(self, host_state):
-        host_state.app.activeProduct = None
+        host.change(host_state.app, "activeProduct", None)
 
         with pytest.raises(AttributeError):
             cam_core._fmt_dia(1.0)

@@ -292,7 +292,7 @@ def test_a_thread_table_that_cannot_be_chosen_ends_the_analysis(host_state):
     models = plate_with(([(0.5, None)], THROUGH))
     setup = host.add_setup(host_state.cam, active=True, models=models)
     context = cam_core._helper_get_cam_context(host_state.app)
-    host_state.cam.unitsManager = None
+    host.change(host_state.cam, "unitsManager", None)
     assert cam_core._helper_analyze_all_holes(setup, setup.models, context["setup_z_axis"],
                                               context["modelToWcsTransform"], host_state.ui) is None
     # Raised by an attribute read, not by host code: there are no frames.

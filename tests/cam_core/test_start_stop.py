@@ -133,9 +133,9 @@ class TestStart:
     def test_no_target_panels_leaves_the_commands_without_buttons(self, lose_panels):
         state = host.install(milling_tab=lose_panels == "tab")
         if lose_panels == "tab":
-            state.milling_tab.toolbarPanels = None
+            host.change(state.milling_tab, "toolbarPanels", None)
         else:
-            state.workspace.toolbarPanels = None
+            host.change(state.workspace, "toolbarPanels", None)
 
         user.start_addin()
 
@@ -206,7 +206,7 @@ class TestStart:
         assert definitions(host_state.ui) == [] and cam_core._handlers == []
 
     def test_without_a_user_interface_nothing_is_shown(self, host_state):
-        host_state.app.userInterface = None
+        host.change(host_state.app, "userInterface", None)
 
         user.start_addin()
 
@@ -256,8 +256,8 @@ class TestStop:
         assert cam_core._handlers == []
 
     def test_panel_collections_that_are_none_are_passed_over(self, host_state):
-        host_state.milling_tab.toolbarPanels = None
-        host_state.workspace.toolbarPanels = None
+        host.change(host_state.milling_tab, "toolbarPanels", None)
+        host.change(host_state.workspace, "toolbarPanels", None)
 
         user.stop_addin()
 

@@ -5,6 +5,7 @@ import stat
 import sys
 
 import pytest
+from adsk._host import RECORDER
 
 from borvia_paths import PROBES_DIR
 
@@ -140,3 +141,57 @@ def test_failed_rename_removes_the_new_file_even_as_root(tmp_path):
         probe.replace_file(str(blocker), b"new")
     assert sorted(os.listdir(tmp_path)) == ["store.json"]
     assert (blocker / "inside").read_text() == "kept"
+
+
+def raise_interrupt():
+    raise KeyboardInterrupt
+
+
+def raise_exit():
+    raise SystemExit(3)
+
+
+@pytest.mark.parametrize("body, kind", [(raise_interrupt, KeyboardInterrupt), (raise_exit, SystemExit)])
+def test_interrupts_and_exits_pass_through_every_catch_all(body, kind):
+    ui = RecordingUi()
+    with pytest.raises(kind):
+        probe.guarded("X:\n{}", ui, body)
+    with pytest.raises(kind):
+        probe.fallback_silently(body)
+    assert ui.texts == []
+
+
+def test_an_interrupt_inside_the_failure_box_passes_on():
+    class InterruptedUi:
+        def messageBox(self, text):
+            raise KeyboardInterrupt
+
+    with pytest.raises(KeyboardInterrupt):
+        probe.guarded("X:\n{}", InterruptedUi(), failing_body)
+
+
+def test_silent_fallback_shows_nothing_and_answers_the_fallback():
+    assert probe.fallback_silently(failing_body) == "fallback"
+    assert probe.fallback_silently(lambda: probe.raise_cpp("broken")) == "fallback"
+    assert probe.fallback_silently(lambda: 7) == 7
+
+
+def test_late_user_interface_is_fetched_only_at_a_failure(host_state):
+    assert probe.guarded("X:\n{}", "late", lambda: 7) == 7
+    assert RECORDER.count("Application.userInterface") == 0
+    assert probe.guarded("X:\n{}", "late", failing_body) == "fallback"
+    assert RECORDER.count("Application.userInterface") == 1
+    [message] = host_state.ui.messages
+    assert message.text.startswith("X:\nTraceback") and message.title == ""
+
+
+def test_late_user_interface_the_host_cannot_give_shows_nothing(host_state):
+    host_state.app.userInterface = None
+    assert probe.guarded("X:\n{}", "late", failing_body) == "fallback"
+
+
+def test_named_message_keeps_the_name_as_written():
+    ui = RecordingUi()
+    probe.guarded("Failed for:\n", ui, failing_body, name="Tap {}")
+    assert ui.texts[0].startswith("Failed for:\nTap {}\n\nTraceback (most recent call last):\n")
+    assert ui.texts[0].endswith("ValueError: bad value\n")

@@ -30,9 +30,10 @@ def ready(start, library, builders):
     """ready(units="mm"): the add-in started in a document of that unit whose
     active setup holds a plate with one plain through hole."""
 
-    def make(units="mm"):
+    def make(units="mm", active=True, models=None, fixtures=()):
         state = start(units)
-        host.add_setup(state.cam, "Setup1", active=True, models=[plate_with_a_hole()])
+        models = [plate_with_a_hole()] if models is None else models
+        host.add_setup(state.cam, "Setup1", active=active, models=models, fixtures=fixtures)
         return state
 
     return make
@@ -112,32 +113,31 @@ def library_file_gone(materials, monkeypatch, cam_core, state):
                            "Drills.json"))
 
 
-def setup_deactivated(materials, monkeypatch, cam_core, state):
-    state.cam.setups[0].isActive = False
-
-
-def plate_without_holes(materials, monkeypatch, cam_core, state):
-    state.cam.setups[0].models = [parts.make_plate()]
+def unchanged(materials, monkeypatch, cam_core, state):
+    pass
 
 
 REFUSALS = [
-    (no_presets, "CRITICAL: Failed to load 'materials' or Material DB is empty."),
-    (preset_gone, "Error: Could not find data for 'AL6061 (Al-Mg-Si)'"),
-    (preset_empty, "Error: Could not find data for 'AL6061 (Al-Mg-Si)'"),
-    (path_gone, "Error: Could not find path for selected library: Shop/Drills.json"),
-    (library_file_gone, "Error: Failed to load Tool Library:\n" + LIBRARY_URL),
-    (setup_deactivated, "Please activate a CAM Setup."),
-    (plate_without_holes, "No accessible holes found."),
+    # (change after the dialog was built, setup options, message)
+    (no_presets, {}, "CRITICAL: Failed to load 'materials' or Material DB is empty."),
+    (preset_gone, {}, "Error: Could not find data for 'AL6061 (Al-Mg-Si)'"),
+    (preset_empty, {}, "Error: Could not find data for 'AL6061 (Al-Mg-Si)'"),
+    (path_gone, {}, "Error: Could not find path for selected library: Shop/Drills.json"),
+    (library_file_gone, {}, "Error: Failed to load Tool Library:\n" + LIBRARY_URL),
+    (unchanged, {"active": False}, "Please activate a CAM Setup."),
+    (unchanged, {"models": [parts.make_plate()]}, "No accessible holes found."),
 ]
 
 
-@pytest.mark.parametrize("change, message", REFUSALS, ids=[r[0].__name__ for r in REFUSALS])
+@pytest.mark.parametrize("change, setup_options, message", REFUSALS,
+                         ids=["no presets", "preset gone", "preset empty", "no path", "no library file",
+                              "no active setup", "no holes"])
 def test_a_failed_step_shows_its_message_and_ends_the_run(ready, builders, materials, monkeypatch, cam_core,
-                                                          change, message):
+                                                          change, setup_options, message):
     from testkit import user
     from hole_commands_helpers import COMMAND_ID_DRILL
 
-    state = ready()
+    state = ready(**setup_options)
     command = user.click_command(COMMAND_ID_DRILL)
     user.click_button(command, DRILLING)
     change(materials, monkeypatch, cam_core, state)
@@ -241,11 +241,10 @@ def test_the_chamfer_diameter_picks_the_spot_drill(ready, builders, units, text,
 
 def test_recognition_gets_the_setup_its_models_and_fixtures_as_a_plain_list(ready, builders, cam_core,
                                                                           monkeypatch):
-    state = ready()
     fixture_body = parts.make_box((0, 0, 1), (1, 1, 2), name="Clamp")
     fixture_occurrence = parts.make_occurrence(parts.make_component("Vice"))
+    state = ready(fixtures=[fixture_occurrence, fixture_body])
     setup = state.cam.setups[0]
-    setup.fixtures = type(setup.fixtures)([fixture_occurrence, fixture_body])
     seen = []
     monkeypatch.setattr(cam_core, "_helper_analyze_all_holes",
                         lambda *args, **kwargs: seen.append((args, kwargs)))

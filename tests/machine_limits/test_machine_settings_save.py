@@ -1,6 +1,7 @@
 """Saving the machine settings: the file's exact form, failures, and the
 unreadable file that a save must not destroy."""
 
+import json
 import os
 import re
 
@@ -149,3 +150,18 @@ def test_a_read_only_folder_leaves_the_old_file(settings_file):
     assert message.startswith("Failed to save settings: [Errno 13] Permission denied: ")
     assert settings_file.read_text() == OLD_FILE
     assert machine_limits.load_settings()["max_feed_mmpm"] == 3000
+
+
+
+@pytest.mark.parametrize("kind", [KeyboardInterrupt, SystemExit])
+def test_an_interrupt_while_saving_passes_on_and_leaves_the_file(settings_file, monkeypatch, kind):
+    write_settings(settings_file, '{"max_spindle_rpm": 8000}')
+    before = settings_file.read_bytes()
+
+    def interrupted(encoder, value):
+        raise kind
+
+    monkeypatch.setattr(json.JSONEncoder, "default", interrupted)
+    with pytest.raises(kind):
+        machine_limits.save_settings({"max_spindle_rpm": object()})
+    assert settings_file.read_bytes() == before

@@ -7,7 +7,7 @@ import adsk
 import adsk.cam
 import adsk.core as core
 from adsk._host import HostError
-from testkit import host
+from testkit import host, parts
 
 
 @pytest.fixture
@@ -43,9 +43,9 @@ def test_folder_operations_are_not_listed_at_top_level(setup):
 
 def test_the_created_operation_carries_what_the_input_was_given(setup):
     input = setup.operations.createInput("drill")
-    input.parameters.itemByName("holeMode").expression = "'selection'"
+    input.parameters.itemByName("holeMode").expression = "'selection-faces'"
     input.parameters.itemByName("peckingDepth").expression = "2.5 mm"
-    faces = ["face-a", "face-b"]
+    faces = list(parts.make_box((0, 0, 0), (1, 1, 1)).faces)[:2]
     input.parameters.itemByName("holeFaces").value.value = faces
     input.tool = tool = adsk.cam.Tool("drill", "6.8 mm drill", {"tool_diameter": 0.68})
     input.displayName = "Drill"
@@ -53,7 +53,7 @@ def test_the_created_operation_carries_what_the_input_was_given(setup):
     assert (operation.name, operation.tool) == ("Drill", tool)
     assert operation.parameters.itemByName("peckingDepth").expression == "2.5 mm"
     assert operation.parameters.itemByName("holeFaces").value.value == faces
-    assert input.parameter_writes == [("holeMode", "'selection'"), ("peckingDepth", "2.5 mm"), ("holeFaces", faces)]
+    assert input.parameter_writes == [("holeMode", "'selection-faces'"), ("peckingDepth", "2.5 mm"), ("holeFaces", faces)]
     operation.parameters.itemByName("clearanceHeight_offset").expression = "5.0 mm"
     assert [(e["owner"], e["name"]) for e in core.LOG.of("parameter")] == [
         (input, "holeMode"), (input, "peckingDepth"), (input, "holeFaces"), (operation, "clearanceHeight_offset")]

@@ -26,7 +26,7 @@ def test_application_get_answers_the_installed_one_then_none_or_an_error():
 def test_installed_units_and_a_product_without_units_manager(units):
     state = host.install(units)
     assert core.Application.get().activeProduct.unitsManager.defaultLengthUnits == units
-    state.cam.unitsManager = None
+    host.change(state.cam, "unitsManager", None)
     with pytest.raises(AttributeError):
         core.Application.get().activeProduct.unitsManager.defaultLengthUnits
 
@@ -48,11 +48,11 @@ def test_a_class_fault_reaches_every_instance_and_a_setter_can_fail(host_state):
     setup = host.add_setup(host_state.cam, "A", active=True)
     host.fail(adsk.cam.CAMParameter, "expression=", from_call=3, error=ValueError("bad expression"))
     parameters = setup.operations.createInput("drill").parameters
-    parameters.itemByName("holeMode").expression = "'selection'"
+    parameters.itemByName("holeMode").expression = "'selection-faces'"
     parameters.itemByName("cycleType").expression = "'chip-breaking'"
     with pytest.raises(ValueError, match="bad expression"):
         parameters.itemByName("peckingDepth").expression = "1 mm"
-    assert parameters.itemByName("holeMode").expression == "'selection'"
+    assert parameters.itemByName("holeMode").expression == "'selection-faces'"
     assert host.count("CAMParameter.expression=") == 3
 
 
