@@ -6,6 +6,7 @@ import sys
 
 import pytest
 from adsk._host import RECORDER
+from testkit.host import change
 
 from borvia_paths import PROBES_DIR
 
@@ -186,7 +187,7 @@ def test_late_user_interface_is_fetched_only_at_a_failure(host_state):
 
 
 def test_late_user_interface_the_host_cannot_give_shows_nothing(host_state):
-    host_state.app.userInterface = None
+    change(host_state.app, "userInterface", None)
     assert probe.guarded("X:\n{}", "late", failing_body) == "fallback"
 
 
