@@ -1,0 +1,82 @@
+"""What the run made of each hole of the sample part: the operations whose
+faces include its walls, or why it got none."""
+
+from collections import Counter
+
+FACE_PARAMETERS = ("holeFaces", "circularFaces")
+
+
+def operations_of(operations):
+    """Every operation below a setup's operations, with the folder it is in."""
+    found = []
+    for item in operations:
+        if item.strategy == "folder":
+            found += [(item.name, op) for _, op in operations_of(item.operations)]
+        else:
+            found.append(("", item))
+    return found
+
+
+def faces_of(operation):
+    for name in FACE_PARAMETERS:
+        parameter = operation.parameters.itemByName(name)
+        if parameter is not None and parameter.value is not None:
+            faces = parameter.value.value
+            if faces:
+                return list(faces)
+    return []
+
+
+def family_of(operation):
+    """A short name of what an operation does, for the summary."""
+    name = operation.name.lower()
+    for family, words in (("centre drilling", ("center", "centre")), ("chamfer", ("chamfer",)),
+                          ("tap drilling", ("drill for",)), ("tapping", ("tap ",)),
+                          ("thread milling", ("thread",)), ("bore milling", ("bore", "rough", "finish")),
+                          ("drilling", ("drill",))):
+        if any(word in name for word in words):
+            return family
+    return operation.strategy
+
+
+class HoleOutcome:
+    def __init__(self, hole, shape, families, reason):
+        self.hole = hole        # its description in the part file
+        self.shape = shape      # the stand-in's hole
+        self.families = families
+        self.reason = reason    # why it got no machining beyond spotting and chamfers, or ""
+
+
+def _record_of(shape, recognised):
+    walls = {id(wall) for wall in shape.walls}
+    return next((r for r in recognised if any(id(face) in walls for face in r["all_faces"])), None)
+
+
+def outcomes(part, setup, recognised, window_mm, tapping_on):
+    """One HoleOutcome per hole of the part, in file order. ``window_mm``:
+    the thread-cut window's major diameters, or none when thread cutting is
+    off."""
+    by_face = {}
+    for _, operation in operations_of(setup.operations):
+        for face in faces_of(operation):
+            by_face.setdefault(id(face), []).append(family_of(operation))
+    results = []
+    for hole, shape in part.holes:
+        families = sorted({f for wall in shape.walls for f in by_face.get(id(wall), [])})
+        machined = [f for f in families if f not in ("centre drilling", "chamfer")]
+        record = _record_of(shape, recognised)
+        reason = ""
+        if record is None:
+            reason = "blocked"
+        elif not machined:
+            reason = "no tool"
+            if record["is_tapped"] and not tapping_on:
+                major = record["thread_data"][3]
+                if window_mm is None or not window_mm[0] - 1e-06 <= major <= window_mm[1] + 1e-06:
+                    reason = "outside the window"
+        results.append(HoleOutcome(hole, shape, families, reason))
+    return results
+
+
+def summary_counts(setup):
+    return Counter(family_of(op) for _, op in operations_of(setup.operations))
