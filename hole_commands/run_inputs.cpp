@@ -49,7 +49,8 @@ py::object tool_library(py::handle ui) {
   py::object name = selected_name(dialog_input("toolLibrary"));
   py::object relative_path = cam_core_value("_tool_lib_paths").attr("get")(name);
   if (!py::bool_(relative_path)) refuse(ui, "Error: Could not find path for selected library: " + text_of(name));
-  py::object libraries = borvia::host_cam().attr("CAMManager").attr("get")().attr("libraryManager").attr("toolLibraries");
+  py::object manager = borvia::host_cam().attr("CAMManager").attr("get")();
+  py::object libraries = manager.attr("libraryManager").attr("toolLibraries");
   const std::string url_string = kLibraryRoot + relative_path.cast<std::string>();
   py::object url = borvia::host_core().attr("URL").attr("create")(url_string);
   py::object library = libraries.attr("toolLibraryAtURL")(url);

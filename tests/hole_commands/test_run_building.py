@@ -60,7 +60,8 @@ SORTING = [
     ((THREAD_CUT,), {"minThreadCut": "M10x1.25", "maxThreadCut": "M10x1.25"}, []),
     ((TAPPING, THREAD_CUT), {"minThreadCut": "M3x0.5", "maxThreadCut": "M5x0.8"},
      [("_helper_create_tap_drills", ["M6", "M10"]), ("_helper_create_tapping_ops", ["M6", "M10"])]),
-    ((DRILLING, BORE), {}, [("_helper_create_drilling_ops", ["plain"]), ("_helper_create_bore_milling_ops", ["plain"])]),
+    ((DRILLING, BORE), {},
+     [("_helper_create_drilling_ops", ["plain"]), ("_helper_create_bore_milling_ops", ["plain"])]),
     ((BORE,), {}, [("_helper_create_bore_milling_ops", ["plain"])]),
     ((), {}, []),
 ]
