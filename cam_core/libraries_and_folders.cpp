@@ -8,6 +8,7 @@
 #include "borvia/guard.hpp"
 #include "borvia/host.hpp"
 #include "borvia/numbers.hpp"
+#include "libraries_and_folders.hpp"
 #include "registration.hpp"
 
 namespace cam_core {
@@ -95,14 +96,12 @@ py::object get_folder_ops_list(const py::object& setup, const py::object& folder
       [&] { return setup.attr("operations"); });
 }
 
+}  // namespace
+
 std::string fmt_dia(double dia_cm) {
-  const py::object units =
-      borvia::host_application().attr("activeProduct").attr("unitsManager").attr("defaultLengthUnits");
-  if (units.equal(py::str("in"))) return borvia::fixed_text(dia_cm * 10.0 / 25.4, 3) + "in";
+  if (borvia::is_inch_unit(borvia::document_length_unit(borvia::host_application()))) return borvia::fixed_text(dia_cm * 10.0 / 25.4, 3) + "in";
   return borvia::fixed_text(dia_cm * 10.0, 2) + "mm";
 }
-
-}  // namespace
 
 void register_libraries_and_folders(py::module_& m) {
   m.def("_fmt_dia", &fmt_dia, py::arg("dia_cm"));

@@ -119,6 +119,12 @@ BORVIA_MODULE(cam_core, m) {
   cam_core::register_context(m);
   cam_core::register_recognition(m);
   cam_core::register_libraries_and_folders(m);
+  cam_core::register_tool_choice(m);
+  cam_core::register_feeds_and_heights(m);
+  cam_core::register_drilling_builders(m);
+  cam_core::register_thread_builders(m);
+  cam_core::register_bore_builder(m);
+  cam_core::register_chamfer_builder(m);
   cam_core::register_lifecycle(m);
   set_bore_constants(m);
 

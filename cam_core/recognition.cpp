@@ -10,6 +10,7 @@
 #include "accessibility.hpp"
 #include "borvia/guard.hpp"
 #include "borvia/host.hpp"
+#include "borvia/interpreter.hpp"
 #include "borvia/numbers.hpp"
 #include "borvia/thread_lookup.hpp"
 #include "context.hpp"
@@ -67,13 +68,6 @@ double as_double(py::handle value) { return value.cast<double>(); }
 
 py::object second_of(py::handle pair) { return pair[py::int_(1)]; }
 
-// The interpreter's ==.
-bool equals(py::handle a, py::handle b) {
-  const int result = PyObject_RichCompareBool(a.ptr(), b.ptr(), Py_EQ);
-  if (result < 0) throw py::error_already_set();
-  return result == 1;
-}
-
 // Bodies taken themselves, occurrences by their bodies, in model order.
 py::list gather_bodies(py::handle models, const HostTypes& types) {
   py::list bodies;
@@ -115,7 +109,7 @@ CircleEdges circle_edges_of(py::handle face, const HostTypes& types) {
   CircleEdges circles;
   for (py::handle edge : face.attr("edges")) {
     py::object curve = edge.attr("geometry");
-    if (!equals(curve.attr("curveType"), types.circle_curve)) continue;
+    if (!borvia::equals(curve.attr("curveType"), types.circle_curve)) continue;
     if (circles.edges.empty()) circles.first_circle = std::move(curve);
     circles.edges.push_back(py::reinterpret_borrow<py::object>(edge));
   }
@@ -129,7 +123,7 @@ std::vector<Candidate> collect_candidates(py::handle bodies, py::handle setup_z_
   for (py::handle body : bodies) {
     for (py::handle face : body.attr("faces")) {
       const py::object geometry = face.attr("geometry");
-      if (!equals(geometry.attr("surfaceType"), types.cylinder_surface)) continue;
+      if (!borvia::equals(geometry.attr("surfaceType"), types.cylinder_surface)) continue;
       const py::object cylinder = types.cylinder_cast(geometry);
       if (!along_setup_axis(cylinder, setup_z_axis)) continue;
       if (!faces_its_axis(face, cylinder)) continue;
@@ -158,8 +152,8 @@ bool opens_upward(const Candidate& top, py::handle setup_z_axis, const HostTypes
     for (py::handle face : edge.attr("faces")) {
       const py::object token = face.attr("entityToken");
       if (!top_token) top_token = top.face.attr("entityToken");
-      if (equals(token, *top_token)) continue;
-      if (equals(face.attr("geometry").attr("surfaceType"), types.cylinder_surface)) continue;
+      if (borvia::equals(token, *top_token)) continue;
+      if (borvia::equals(face.attr("geometry").attr("surfaceType"), types.cylinder_surface)) continue;
       if (!point_on_edge) point_on_edge = edge.attr("pointOnEdge");
       const py::object normal = second_of(face.attr("evaluator").attr("getNormalAtPoint")(*point_on_edge));
       if (as_double(normal.attr("dotProduct")(setup_z_axis)) > UPWARD_NORMAL_MIN) return true;

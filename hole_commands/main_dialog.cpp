@@ -4,6 +4,7 @@
 #include "shared_texts.hpp"
 
 #include <borvia/host.hpp>
+#include <borvia/interpreter.hpp>
 #include <borvia/numbers.hpp>
 
 #include <string>
@@ -28,18 +29,8 @@ struct UnitVariant {
 };
 
 UnitVariant unit_variant(py::handle display_units) {
-  if (display_units.equal(py::str("in"))) return {true, "in", "Tapping (2B)", "1/2"};
+  if (borvia::is_inch_unit(display_units)) return {true, "in", "Tapping (2B)", "1/2"};
   return {false, "mm", "Tapping (H6)", "M12"};
-}
-
-py::object sorted_list(py::handle iterable, py::handle key = py::none()) {
-  return py::module_::import("builtins").attr("sorted")(iterable, py::arg("key") = key);
-}
-
-bool text_contains(py::handle text, py::handle part) {
-  const int found = PySequence_Contains(text.ptr(), part.ptr());
-  if (found < 0) throw py::error_already_set();
-  return found == 1;
 }
 
 py::object add_check_box(py::handle inputs, const char* id, const std::string& label) {
@@ -77,7 +68,7 @@ void stop_building(py::handle command, py::handle ui, const char* message) {
 void add_preset_list(py::handle inputs, py::handle material_db) {
   py::object presets = add_drop_down(inputs, "materialPreset", "Material Preset");
   bool default_found = false;
-  for (py::handle name : sorted_list(material_db)) {
+  for (py::handle name : borvia::sorted(material_db)) {
     const bool is_default = name.equal(py::str(kDefaultPreset));
     default_found = default_found || is_default;
     add_item(presets, name, is_default);
@@ -88,7 +79,7 @@ void add_preset_list(py::handle inputs, py::handle material_db) {
 
 void add_library_list(py::handle inputs) {
   py::object libraries = add_drop_down(inputs, "toolLibrary", "Tool Library");
-  for (py::handle name : sorted_list(cam_core_value("_tool_lib_paths"))) add_item(libraries, name, false);
+  for (py::handle name : borvia::sorted(cam_core_value("_tool_lib_paths"))) add_item(libraries, name, false);
   select_first_item_if_any(libraries);
   remember_input("toolLibrary", libraries);
 }
@@ -99,15 +90,20 @@ void add_library_list(py::handle inputs) {
 py::object designations_by_diameter() {
   const py::cpp_function major_diameter(
       [](py::handle designation) { return cam_core_value("get_thread_db")()[designation][py::int_(3)]; });
-  return sorted_list(cam_core_value("get_thread_db")(), major_diameter);
+  return borvia::sorted(cam_core_value("get_thread_db")(), major_diameter);
 }
 
 void add_thread_range_lists(py::handle inputs, const UnitVariant& variant) {
   py::object smallest = add_drop_down(inputs, "minThreadCut", "Min Thread Cut Size");
   py::object largest = add_drop_down(inputs, "maxThreadCut", "Max Thread Cut Size");
+  // A drop-down holds one selection, so only the smallest size that names
+  // the default is selected: an M12 row, not the M125 one listed after it.
   const py::str default_thread(variant.default_thread);
+  bool default_selected = false;
   for (py::handle designation : designations_by_diameter()) {
-    add_item(smallest, designation, text_contains(designation, default_thread));
+    const bool is_default = !default_selected && borvia::contains(designation, default_thread);
+    default_selected = default_selected || is_default;
+    add_item(smallest, designation, is_default);
     add_item(largest, designation, false);
   }
   py::object largest_items = largest.attr("listItems");
@@ -144,7 +140,7 @@ const std::vector<DependentInputs>& dependent_inputs() {
 
 void build_main_dialog(py::handle command, py::handle inputs, py::handle app, py::handle ui) {
   set_cam_core_value("_commandInputs", py::dict());
-  py::object display_units = app.attr("activeProduct").attr("unitsManager").attr("defaultLengthUnits");
+  py::object display_units = borvia::document_length_unit(app);
   remember_input("_display_units", display_units);
   const UnitVariant variant = unit_variant(display_units);
 
