@@ -57,32 +57,47 @@ def install_library(appdata, library_file):
 
 
 def tool_text(tool):
-    return tool.description if tool is not None else "no tool"
+    return getattr(tool, "description", None) or tool.name if tool is not None else "no tool"
 
 
-def key_parameters(operation):
+def written_parameters():
+    """Operation -> the names of the parameters the add-in wrote, on its
+    input or on the operation itself (the others keep the host's defaults)."""
+    from adsk.core import LOG
+
+    written = {}
+    for added in LOG.of("add"):
+        operation = added["operation"]
+        if operation is not None:
+            names = [name for name, _ in added["input"].parameter_writes]
+            written[operation] = set(names) | {name for name, _ in operation.parameter_writes}
+    return written
+
+
+def key_parameters(operation, written):
     lines = []
     for group, names in KEY_PARAMETERS:
         shown = []
         for name in names:
             parameter = operation.parameters.itemByName(name)
-            if parameter is not None and parameter.expression:
+            if name in written.get(operation, ()) and parameter.expression:
                 shown.append(f"{name} = {parameter.expression}")
         if shown:
             lines.append(f"{group}: " + ", ".join(shown))
     return lines
 
 
-def print_tree(operations, indent="  "):
-    if not operations:
+def print_tree(operations, written, indent="  "):
+    if not operations and not indent.strip():
         print(f"{indent}(none)")
     for item in operations:
         if item.strategy == "folder":
             print(f"{indent}[{item.name}]" + ("  (empty)" if not item.operations else ""))
-            print_tree(item.operations, indent + "    ") if item.operations else None
+            if item.operations:
+                print_tree(item.operations, written, indent + "    ")
             continue
         print(f"{indent}{item.name}  ({item.strategy}; tool: {tool_text(item.tool)})")
-        for line in key_parameters(item):
+        for line in key_parameters(item, written):
             print(f"{indent}    {line}")
 
 
@@ -146,7 +161,7 @@ def run(arguments):
     print(f"  Top view:       {svg_path}")
     print()
     print(f"Setup '{setup.name}':")
-    print_tree(setup.operations)
+    print_tree(setup.operations, written_parameters())
     print()
     print("Messages shown:")
     for message in state.ui.messages:

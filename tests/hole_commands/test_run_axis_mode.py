@@ -135,7 +135,7 @@ def test_each_tilted_builder_gets_its_arguments(axis_run, cam_core, appdata):
     setup = state.cam.setups[0]
     context = cam_core._helper_get_cam_context(state.app)
     library = LOG.of("toolLibraryAtURL")[0]["library"]
-    (spot_drill,) = [tool for tool in library if tool.type == "spot drill"]
+    spot_drill = list(library)[1]  # the library holds a drill, then the spot drill
     preset = [c for c in fake.calls if c[0] == "create_drilling_ops_for_dir"][0][4]
     ui = state.ui
 

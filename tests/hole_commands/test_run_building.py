@@ -162,7 +162,7 @@ def test_chamfers_of_every_hole_go_straight_into_the_setup(spot_drill_library, p
     setup = state.cam.setups[0]
     chamfer = builders.calls[-1]
     library = LOG.of("toolLibraryAtURL")[0]["library"]
-    (spot_drill,) = [tool for tool in library if tool.type == "spot drill"]
+    spot_drill = list(library)[1]  # the library holds a drill, then the spot drill
     assert chamfer[2:4] == (spot_drill, setup) and chamfer[5:] == (state.ui, setup.operations)
     assert folder_tree(setup.operations) == [("Drilling", ["_helper_create_drilling_ops"])] + \
         ["_helper_create_chamfer_ops"] * 3
