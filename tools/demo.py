@@ -88,7 +88,7 @@ def key_parameters(operation, written):
 
 
 def print_tree(operations, written, indent="  "):
-    if not operations and not indent.strip():
+    if not operations:
         print(f"{indent}(none)")
     for item in operations:
         if item.strategy == "folder":
