@@ -134,13 +134,15 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--sizes", type=int, nargs="+", default=[100, 1000, 5000])
     parser.add_argument("--repeat", type=int, default=3)
+    parser.add_argument("--library", default=str(PROJECT_DIR / "tools" / "demo" / "sample_tools.json"),
+                        help="the tool library (default: the demo's sample library)")
     arguments = parser.parse_args()
 
     from adsk.cam import local_library_folder
 
     target = Path(local_library_folder()) / LIBRARY
     target.parent.mkdir(parents=True, exist_ok=True)
-    shutil.copyfile(PROJECT_DIR / "tools" / "demo" / "sample_tools.json", target)
+    shutil.copyfile(arguments.library, target)
 
     user.start_addin()
     import cam_core

@@ -10,7 +10,13 @@ for argument in "$@"; do
   if [ "$argument" = "--no-build" ]; then build=0; else arguments+=("$argument"); fi
 done
 if [ "$build" -eq 1 ]; then
-  tools/ensure-tools.sh >/dev/null
-  tools/build.sh >/dev/null
+  # Quiet unless something fails: then the whole log is shown.
+  log="$(mktemp)"
+  if ! { tools/ensure-tools.sh && tools/build.sh; } >"$log" 2>&1; then
+    cat "$log" >&2
+    rm -f "$log"
+    exit 1
+  fi
+  rm -f "$log"
 fi
 exec /usr/bin/python3 tools/demo.py "${arguments[@]+"${arguments[@]}"}"
