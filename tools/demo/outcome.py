@@ -4,6 +4,9 @@ faces include its walls, or why it got none."""
 from collections import Counter
 
 FACE_PARAMETERS = ("holeFaces", "circularFaces")
+# What finishes a hole, untapped (False) or tapped (True); spotting, tap
+# drilling and chamfers alone leave it unfinished.
+FINISHING = {False: ("drilling", "bore milling"), True: ("tapping", "thread milling")}
 
 
 def operations_of(operations):
@@ -44,7 +47,7 @@ class HoleOutcome:
         self.hole = hole        # its description in the part file
         self.shape = shape      # the stand-in's hole
         self.families = families
-        self.reason = reason    # why it got no machining beyond spotting and chamfers, or ""
+        self.reason = reason    # why nothing finished it, or ""
 
 
 def _record_of(shape, recognised):
@@ -63,12 +66,11 @@ def outcomes(part, setup, recognised, window_mm, tapping_on):
     results = []
     for hole, shape in part.holes:
         families = sorted({f for wall in shape.walls for f in by_face.get(id(wall), [])})
-        machined = [f for f in families if f not in ("centre drilling", "chamfer")]
         record = _record_of(shape, recognised)
         reason = ""
         if record is None:
             reason = "blocked"
-        elif not machined:
+        elif not set(families) & set(FINISHING[bool(record["is_tapped"])]):
             reason = "no tool"
             if record["is_tapped"] and not tapping_on:
                 major = record["thread_data"][3]
