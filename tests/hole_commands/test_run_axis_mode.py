@@ -8,7 +8,7 @@ import pytest
 from adsk.core import LOG
 from testkit import host, libraries, parts
 
-from hole_commands_helpers import COMMAND_ID_DRILL, folder_tree, input_ids, messages, run_main_command
+from hole_commands_helpers import folder_tree, input_ids, messages, run_main_command
 
 DRILLING = "createNormalDrillingOps"
 TAPPING = "createTappingOps"
@@ -133,7 +133,6 @@ def test_each_tilted_builder_gets_its_arguments(axis_run, cam_core, appdata):
         texts={"boreMaxDiaInput": "30", "chamferSpotDrillDia": "6"})
 
     setup = state.cam.setups[0]
-    context = cam_core._helper_get_cam_context(state.app)
     library = LOG.of("toolLibraryAtURL")[0]["library"]
     spot_drill = list(library)[1]  # the library holds a drill, then the spot drill
     preset = [c for c in fake.calls if c[0] == "create_drilling_ops_for_dir"][0][4]

@@ -179,7 +179,7 @@ def test_the_library_is_opened_at_its_local_address_and_handed_with_the_preset(r
 
 
 def test_a_library_in_a_nested_folder_keeps_its_path_and_extension(ready, builders, appdata):
-    state = ready()
+    ready()
     libraries.write_library(appdata, "A/B c/My Tools.json", [libraries.drill(6.8)])
     run_main_command(ticks=(DRILLING,), selections={"toolLibrary": "A/B c/My Tools.json"})
 
