@@ -175,7 +175,11 @@ def run(arguments):
         print(f"  {h.hole['name']:<4} {h.hole['kind']:<12} {', '.join(h.families) or '-':<60} {h.reason}")
 
     user.stop_addin()
+    # A run that did not get to its report fails the demo, so that a smoke
+    # test of it catches a broken run.
+    return any(message.text.startswith("Borvia completed:") for message in state.ui.messages)
 
 
 if __name__ == "__main__":
-    run(parse_arguments())
+    if not run(parse_arguments()):
+        sys.exit("The run did not reach its final report; see the messages above.")
