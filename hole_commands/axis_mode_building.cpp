@@ -4,6 +4,7 @@
 #include "shared_state.hpp"
 
 #include <borvia/host.hpp>
+#include <borvia/interpreter.hpp>
 
 #include <string>
 #include <vector>
@@ -102,7 +103,7 @@ void build_tilted_direction(const DirectionContext& at, long dir_num, py::handle
     py::object folder = folder_ops(s.setup, direction_folder("Bore Mill", dir_num, label));
     gathering.add_result(call_bore_builder(at, families.bore_milling, folder));
   }
-  if (options.chamfer && !chamfer_tool.is_none() && has_items(dir_holes)) {
+  if (options.chamfer && !chamfer_tool.is_none() && borvia::truthy(dir_holes)) {
     py::object folder = folder_ops(s.setup, direction_folder("Chamfer", dir_num, label));
     gathering.add_result(call_chamfer_builder(at, dir_holes, chamfer_tool, folder));
   }
@@ -116,7 +117,7 @@ void build_tilted_directions(const RunSettings& settings, py::handle axis_split,
 
   // Numbered from 1 in ascending key order, whatever order they came in; a
   // direction that yields nothing still uses up its number.
-  py::object keys = py::module_::import("builtins").attr("sorted")(tilted_directions);
+  py::object keys = borvia::sorted(tilted_directions);
   long dir_num = 0;
   for (py::handle direction : keys) {
     ++dir_num;
@@ -140,7 +141,7 @@ bool build_axis_mode(const RunSettings& settings, py::handle ui, std::optional<O
       settings.setup, settings.setup.attr("models"), context[py::str("setup_z_axis")],
       context[py::str("modelToWcsTransform")], context[py::str("ui")], cam_core_value("get_thread_db")(),
       py::arg("obstacles") = py::list(settings.setup.attr("fixtures")));
-  if (!has_items(holes)) {
+  if (!borvia::truthy(holes)) {
     borvia::message_box(ui, kNoHoles);
     return false;
   }
@@ -150,8 +151,8 @@ bool build_axis_mode(const RunSettings& settings, py::handle ui, std::optional<O
   const py::object& tilted_directions = split[1];
 
   gathering.emplace();
-  if (has_items(wcs_holes)) build_setup_direction(settings, wcs_holes, *gathering);
-  if (has_items(tilted_directions))
+  if (borvia::truthy(wcs_holes)) build_setup_direction(settings, wcs_holes, *gathering);
+  if (borvia::truthy(tilted_directions))
     build_tilted_directions(settings, axis_split, all_bodies, tilted_directions, *gathering);
   return true;
 }

@@ -1,5 +1,7 @@
 #include "hole_sorting.hpp"
 
+#include <borvia/interpreter.hpp>
+
 namespace hole_commands {
 
 FamilyChoice families_of(std::optional<double> tapped_major_mm, const RunOptions& options,
@@ -25,7 +27,7 @@ HoleFamilies sort_holes(py::handle holes, const RunOptions& options, const Threa
   for (py::handle hole : holes) {
     std::optional<double> tapped_major_mm;
     // The major diameter is read for every tapped hole, whatever the options.
-    if (py::bool_(hole[py::str("is_tapped")]))
+    if (borvia::truthy(hole[py::str("is_tapped")]))
       tapped_major_mm = hole[py::str("thread_data")][py::int_(3)].cast<double>();
     const FamilyChoice choice = families_of(tapped_major_mm, options, window);
     if (choice.thread_cutting) families.thread_cutting.append(hole);

@@ -8,6 +8,7 @@
 #include "toolpath_generation.hpp"
 
 #include <borvia/host.hpp>
+#include <borvia/interpreter.hpp>
 
 #include <optional>
 
@@ -24,7 +25,7 @@ py::object recognised_holes(const RunSettings& settings, py::handle ui) {
       settings.setup, settings.setup.attr("models"), context[py::str("setup_z_axis")],
       context[py::str("modelToWcsTransform")], context[py::str("ui")],
       py::arg("obstacles") = py::list(settings.setup.attr("fixtures")));
-  if (!has_items(holes)) {
+  if (!borvia::truthy(holes)) {
     borvia::message_box(ui, kNoHoles);
     return py::none();
   }

@@ -3,6 +3,7 @@
 #include "shared_state.hpp"
 
 #include <borvia/host.hpp>
+#include <borvia/interpreter.hpp>
 #include <borvia/numbers.hpp>
 
 namespace hole_commands {
@@ -24,7 +25,7 @@ OperationGathering::OperationGathering()
     : collection_(borvia::host_core().attr("ObjectCollection").attr("create")()) {}
 
 void OperationGathering::add_result(py::handle result) {
-  if (!has_items(result)) return;
+  if (!borvia::truthy(result)) return;
   for (py::handle operation : result) collection_.attr("add")(operation);
 }
 
@@ -40,7 +41,7 @@ SpotDrill find_spot_drill(py::handle main_lib, double chamfer_dia_mm) {
   criteria.attr("add")("tool_diameter", value_input.attr("createByReal")(chamfer_dia_mm / 10.0));
   py::object results = query.attr("execute")();
   SpotDrill spot_drill;
-  if (!has_items(results)) return spot_drill;
+  if (!borvia::truthy(results)) return spot_drill;
   spot_drill.answered = true;
   spot_drill.tool = results[py::int_(0)].attr("tool");
   return spot_drill;
@@ -49,7 +50,7 @@ SpotDrill find_spot_drill(py::handle main_lib, double chamfer_dia_mm) {
 bool has_qualifying_bore(py::handle holes, double bore_min_mm) {
   for (py::handle hole : holes) {
     py::object faces = hole[py::str("all_faces")];
-    if (!has_items(faces)) continue;
+    if (!borvia::truthy(faces)) continue;
     const double radius_cm = faces[py::int_(0)].attr("geometry").attr("radius").cast<double>();
     if (borvia::round_to(radius_cm * 2 * 10.0, 1) >= bore_min_mm - 0.05) return true;
   }

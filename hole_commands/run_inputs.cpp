@@ -5,6 +5,7 @@
 
 #include <borvia/guard.hpp>
 #include <borvia/host.hpp>
+#include <borvia/interpreter.hpp>
 #include <borvia/numbers.hpp>
 
 #include <cmath>
@@ -38,17 +39,18 @@ py::object selected_name(py::handle drop_down) { return drop_down.attr("selected
 
 py::object material_preset(py::handle ui) {
   py::object material_db = bound("materials").attr("get_merged_material_db")();
-  if (!py::bool_(material_db)) refuse(ui, kNoPresets);
+  if (!borvia::truthy(material_db)) refuse(ui, kNoPresets);
   py::object name = selected_name(dialog_input("materialPreset"));
   py::object preset = material_db.attr("get")(name);
-  if (!py::bool_(preset)) refuse(ui, "Error: Could not find data for '" + text_of(name) + "'");
+  if (!borvia::truthy(preset)) refuse(ui, "Error: Could not find data for '" + text_of(name) + "'");
   return preset;
 }
 
 py::object tool_library(py::handle ui) {
   py::object name = selected_name(dialog_input("toolLibrary"));
   py::object relative_path = cam_core_value("_tool_lib_paths").attr("get")(name);
-  if (!py::bool_(relative_path)) refuse(ui, "Error: Could not find path for selected library: " + text_of(name));
+  if (!borvia::truthy(relative_path))
+    refuse(ui, "Error: Could not find path for selected library: " + text_of(name));
   py::object manager = borvia::host_cam().attr("CAMManager").attr("get")();
   py::object libraries = manager.attr("libraryManager").attr("toolLibraries");
   const std::string url_string = kLibraryRoot + relative_path.cast<std::string>();
@@ -59,7 +61,7 @@ py::object tool_library(py::handle ui) {
 }
 
 RunOptions read_options(py::handle inputs) {
-  auto ticked = [&](const char* id) { return py::bool_(inputs.attr("itemById")(id).attr("value")).cast<bool>(); };
+  auto ticked = [&](const char* id) { return borvia::truthy(inputs.attr("itemById")(id).attr("value")); };
   RunOptions options;
   options.drilling = ticked("createNormalDrillingOps");
   options.tapping = ticked("createTappingOps");
@@ -145,7 +147,7 @@ void read_sizes(py::handle ui, RunSettings& settings) {
   settings.bore_max_mm.reset();
   settings.chamfer_dia_mm = 0.0;
   py::object display_units = cam_core_value("_commandInputs").attr("get")("_display_units", "mm");
-  const SizeUnit unit{display_units.equal(py::str("in"))};
+  const SizeUnit unit{borvia::equals(display_units, py::str("in"))};
 
   if (settings.options.bore_milling) {
     const std::string min_text = text_of(dialog_input("boreMinDiaInput").attr("value").attr("strip")());
@@ -159,7 +161,7 @@ void read_sizes(py::handle ui, RunSettings& settings) {
 
 bool axis_mode_asked(py::handle inputs) {
   py::object box = inputs.attr("itemById")("enable3plus2");
-  const bool asked = !box.is_none() && py::bool_(box.attr("value")).cast<bool>();
+  const bool asked = !box.is_none() && borvia::truthy(box.attr("value"));
   return asked && !bound("hole_3x2").is_none();
 }
 
@@ -177,7 +179,7 @@ std::optional<RunSettings> read_run_inputs(py::handle app, py::handle ui, py::ha
     return std::nullopt;
   }
   settings.context = cam_core_value("_helper_get_cam_context")(app);
-  if (!py::bool_(settings.context)) return std::nullopt;  // the context step told the user why
+  if (!borvia::truthy(settings.context)) return std::nullopt;  // the context step told the user why
   settings.setup = settings.context[py::str("setup")];
   settings.axis_mode = axis_mode_asked(inputs);
   return settings;

@@ -10,14 +10,6 @@ namespace hole_commands {
 
 namespace py = pybind11;
 
-// Whether a value handed back holds something: none and empty both count as
-// nothing.
-inline bool has_items(py::handle value) {
-  const int truth = PyObject_IsTrue(value.ptr());
-  if (truth < 0) throw py::error_already_set();
-  return truth == 1;
-}
-
 // A module-level name of hole_commands ("hole_searcher", "cam_core", ...).
 py::object bound(const char* name);
 

@@ -3,6 +3,7 @@
 #include "shared_state.hpp"
 
 #include <borvia/host.hpp>
+#include <borvia/interpreter.hpp>
 
 #include <string>
 
@@ -24,8 +25,8 @@ void pause_for_host() {
 // False when the user cancelled; the host's generation goes on regardless.
 bool wait_for_generation(py::handle future, py::handle progress) {
   long progress_value = 0;
-  while (!py::bool_(future.attr("isGenerationCompleted"))) {
-    if (py::bool_(progress.attr("wasCancelled"))) return false;
+  while (!borvia::truthy(future.attr("isGenerationCompleted"))) {
+    if (borvia::truthy(progress.attr("wasCancelled"))) return false;
     progress_value = next_progress_value(progress_value);
     progress.attr("progressValue") = progress_value;
     pause_for_host();
@@ -37,7 +38,7 @@ std::string clean_up_note(py::handle cam) {
   py::object sweeper = bound("sweeper");
   if (sweeper.is_none()) return "";
   py::object removed = sweeper.attr("check_and_clean")(cam);
-  if (!has_items(removed)) return "";
+  if (!borvia::truthy(removed)) return "";
   return "\n(" + std::to_string(py::len(removed)) + " error operation(s) removed automatically)";
 }
 
