@@ -108,12 +108,19 @@ def test_folders_and_builder_arguments(plate_run, builders):
     assert messages(state) == [("Borvia completed: 6 operation(s) created!", "")]
 
 
-def test_the_tapping_folder_follows_the_document_unit(plate_run):
-    state, _ = plate_run(units="in", ticks=(TAPPING,))
-    # No inch thread matches these metric holes: nothing is tapped, nothing built.
-    assert folder_tree(state.cam.setups[0].operations) == []
-    assert messages(state) == [
-        ("No operations created. Check selections, hole types, and tool availability.", "")]
+@pytest.mark.parametrize("units, folder", [("in", "Tapping 2B"), ("mm", "Tapping H6")])
+def test_the_tapping_folder_follows_the_document_unit(start, library, builders, units, folder):
+    import un_threads
+
+    state = start(units)
+    plate = parts.make_plate(size=(4.0, 4.0), thickness=2.0)
+    table = un_threads.UN_THREAD_RANGES if units == "in" else iso_threads.ISO_THREAD_RANGES
+    parts.add_thread_hole(plate, 2.0, 2.0, table["1/4-20 UNC" if units == "in" else "M6x1"][:2], depth=1.2)
+    host.add_setup(state.cam, "Setup1", active=True, models=[plate])
+    run_main_command(ticks=(TAPPING,))
+
+    assert folder_tree(state.cam.setups[0].operations) == [
+        (folder, ["_helper_create_tap_drills", "_helper_create_tapping_ops"])]
 
 
 def test_a_bore_folder_is_made_even_when_no_hole_reaches_the_limits(plate_run, builders):
