@@ -76,9 +76,9 @@ def test_axis_split_gets_the_setup_the_thread_table_and_the_fixtures(axis_run, c
     assert fake.names() == ["get_all_bodies_from_models", "analyze_all_holes_3x2", "split_by_direction"]
     assert list(fake.calls[0][1]) == list(setup.models)
     analysis = fake.calls[1]
-    assert analysis[1] is setup and list(analysis[2]) == list(setup.models)
+    assert analysis[1] == setup and list(analysis[2]) == list(setup.models)
     assert (analysis[3].x, analysis[3].y, analysis[3].z) == (0.0, 0.0, 1.0)
-    assert analysis[5] is state.ui
+    assert analysis[5] == state.ui
     assert analysis[6] is cam_core.get_thread_db()
     assert analysis[7] == {"obstacles": [vice, clamp]} and type(analysis[7]["obstacles"]) is list
     assert fake.calls[2][1] is holes
@@ -207,7 +207,7 @@ def test_chamfers_of_the_setup_direction_go_into_the_setup(axis_run, builders, a
 
     assert [(n, names(h)) for n, h in ((c[0], c[1]) for c in builders.calls)] == \
         [("_helper_create_chamfer_ops", ["a", "b"])]
-    assert builders.calls[0][-1] is state.cam.setups[0].operations
+    assert builders.calls[0][-1] == state.cam.setups[0].operations
     assert folder_tree(state.cam.setups[0].operations) == [
         "_helper_create_chamfer_ops", "_helper_create_chamfer_ops",
         ("Chamfer Dir.1 [A1]", ["create_chamfer_ops_for_dir"]),

@@ -38,8 +38,9 @@ def plate_run(start, library, builders):
         host.add_setup(state.cam, "Setup1", active=True, models=[plate])
         prepare()
         run_main_command(**options)
-        name_of = {id(wall): name for name, wall in walls.items()}
-        calls = [(call[0], [name_of[id(hole["all_faces"][0])] for hole in call[1]]) for call in builders.calls]
+        name_of = {wall.entityToken: name for name, wall in walls.items()}
+        calls = [(call[0], [name_of[hole["all_faces"][0].entityToken] for hole in call[1]])
+                 for call in builders.calls]
         return state, calls
 
     return run
@@ -104,7 +105,7 @@ def test_folders_and_builder_arguments(plate_run, builders):
     assert bore[2:] == (setup, library, bore[4], 15.0, 40.0, state.ui,
                         setup.operations.itemByName("Bore Milling").operations)
     tap_drills, taps = builders.calls[1], builders.calls[2]
-    assert tap_drills[-1] is taps[-1] is setup.operations.itemByName("Tapping H6").operations
+    assert tap_drills[-1] == taps[-1] == setup.operations.itemByName("Tapping H6").operations
     assert messages(state) == [("Borvia completed: 6 operation(s) created!", "")]
 
 

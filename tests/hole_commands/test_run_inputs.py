@@ -171,10 +171,10 @@ def test_the_library_is_opened_at_its_local_address_and_handed_with_the_preset(r
     (call,) = builders.calls
     name, holes, setup, library, preset, ui, folder_ops = call
     assert name == "_helper_create_drilling_ops"
-    assert library is opened["library"]
+    assert library == opened["library"]
     assert preset == materials.get_merged_material_db()["AL6061 (Al-Mg-Si)"]
     assert (setup, ui) == (state.cam.setups[0], state.ui)
-    assert folder_ops is setup.operations.itemByName("Drilling").operations
+    assert folder_ops == setup.operations.itemByName("Drilling").operations
     assert messages(state) == [("Borvia completed: 1 operation(s) created!", "")]
 
 
@@ -252,10 +252,10 @@ def test_recognition_gets_the_setup_its_models_and_fixtures_as_a_plain_list(read
 
     ((args, kwargs),) = seen
     context = cam_core._helper_get_cam_context(state.app)
-    assert args[0] is setup and list(args[1]) == list(setup.models)
+    assert args[0] == setup and list(args[1]) == list(setup.models)
     assert [(v.x, v.y, v.z) for v in (args[2], context["setup_z_axis"])] == [(0.0, 0.0, 1.0)] * 2
     assert args[3].asArray() == context["modelToWcsTransform"].asArray()
-    assert args[4] is state.ui
+    assert args[4] == state.ui
     assert type(kwargs["obstacles"]) is list
     assert kwargs["obstacles"] == [fixture_occurrence, fixture_body]
     assert messages(state) == [("No accessible holes found.", "")]

@@ -51,8 +51,8 @@ class HoleOutcome:
 
 
 def _record_of(shape, recognised):
-    walls = {id(wall) for wall in shape.walls}
-    return next((r for r in recognised if any(id(face) in walls for face in r["all_faces"])), None)
+    walls = {wall.entityToken for wall in shape.walls}
+    return next((r for r in recognised if any(face.entityToken in walls for face in r["all_faces"])), None)
 
 
 def outcomes(part, setup, recognised, window_mm, tapping_on):
@@ -62,10 +62,10 @@ def outcomes(part, setup, recognised, window_mm, tapping_on):
     by_face = {}
     for _, operation in operations_of(setup.operations):
         for face in faces_of(operation):
-            by_face.setdefault(id(face), []).append(family_of(operation))
+            by_face.setdefault(face.entityToken, []).append(family_of(operation))
     results = []
     for hole, shape in part.holes:
-        families = sorted({f for wall in shape.walls for f in by_face.get(id(wall), [])})
+        families = sorted({f for wall in shape.walls for f in by_face.get(wall.entityToken, [])})
         record = _record_of(shape, recognised)
         reason = ""
         if record is None:
