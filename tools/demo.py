@@ -157,7 +157,7 @@ def run(arguments):
           ", ".join(f"{family} {n}" for family, n in sorted(counts.items())))
     skipped = [f"{h.hole['name']} ({h.reason})" for h in holes if h.reason]
     print(f"  Not machined:   {', '.join(skipped) or 'none'}")
-    print(f"  Time taken:     {elapsed:.2f} s (the run, OK to report)")
+    print(f"  Time taken:     {elapsed:.2f} s, from OK to the final report")
     print(f"  Top view:       {svg_path}")
     print()
     print(f"Setup '{setup.name}':")
