@@ -100,7 +100,8 @@ def test_the_inputs_in_order_with_their_labels_and_units(start):
     assert placed == [("materialLogoImage", None), ("materialList", None), ("btnGroup", None),
                       ("newBtn", "btnGroup"), ("deleteBtn", "btnGroup"), ("formGroup", None)] + [
         (id, "formGroup") for id in FORM]
-    labels = {id: item(command, id).name for id in ["materialList", "btnGroup", "newBtn", "deleteBtn", "formGroup"] + FORM}
+    labeled = ["materialList", "btnGroup", "newBtn", "deleteBtn", "formGroup"] + FORM
+    labels = {id: item(command, id).name for id in labeled}
     assert labels == {
         "materialList": "Select Material", "btnGroup": "Actions", "newBtn": "Clear for New Material",
         "deleteBtn": "Delete/Reset Selected", "formGroup": "Material Editor", "matName": "Material Name",
@@ -161,7 +162,8 @@ def test_an_inch_document_shows_the_stored_speeds_in_ft_min(start):
     shown = {id: units.convert(item(command, id).value, "internalUnits", unit)
              for id, unit in (("matDrillVc", "m/min"), ("matMillFz", "mm"))}
     assert shown == {"matDrillVc": pytest.approx(175.0), "matMillFz": pytest.approx(0.1)}
-    assert units.convert(item(command, "matDrillVc").value, "internalUnits", "ft/min") == pytest.approx(574.147, abs=1e-3)
+    in_ft_min = units.convert(item(command, "matDrillVc").value, "internalUnits", "ft/min")
+    assert in_ft_min == pytest.approx(574.147, abs=1e-3)
     assert item(command, "matDrillFnTiers").value.startswith("0.0787:0.00118, 0.1575:0.00276")
 
 
