@@ -11,7 +11,7 @@ from testkit import host
 from borvia_paths import PROBES_DIR
 
 sys.path.insert(0, str(PROBES_DIR))
-probe = pytest.importorskip("borvia_common_probe")
+import borvia_common_probe as probe  # noqa: E402
 
 
 @pytest.mark.parametrize("value, text", [
@@ -54,8 +54,7 @@ def test_replace_file_writes_whole_file_and_leaves_no_temporary(tmp_path):
     assert os.listdir(tmp_path) == ["store.json"]
 
 
-@pytest.mark.skipif(os.geteuid() == 0 if hasattr(os, "geteuid") else False,
-                    reason="root ignores folder permissions")
+@pytest.mark.permissions
 def test_failed_replace_keeps_old_file_and_raises_os_error(tmp_path):
     target = tmp_path / "store.json"
     target.write_text("old")
