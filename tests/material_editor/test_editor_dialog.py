@@ -7,7 +7,7 @@ import pytest
 
 import material_editor
 import materials
-from adsk.core import DialogResults, MessageBoxButtonTypes
+from adsk.core import DialogResults, DropDownStyles, MessageBoxButtonTypes
 from adsk._ui import StringValueCommandInput
 from testkit import host, user
 
@@ -111,6 +111,7 @@ def test_the_inputs_in_order_with_their_labels_and_units(start):
     assert [item(command, id).unitType for id in ("matDrillVc", "matTapVc", "matMillVc", "matMillFz")] == [
         "m/min", "m/min", "m/min", "mm"]
     assert all(not item(command, id).isCheckBox for id in ("newBtn", "deleteBtn"))
+    assert item(command, "materialList").dropDownStyle == DropDownStyles.TextListDropDownStyle
     help_box = item(command, "fnTiersHelp")
     assert (help_box.text, help_box.numRows, help_box.isReadOnly) == (METRIC_HELP, 8, True)
     assert (item(command, "matSource").numRows, item(command, "matSource").isReadOnly) == (1, True)
