@@ -8,6 +8,7 @@ import adsk.cam
 import adsk.core as core
 from adsk._host import HostError
 from testkit import host, parts
+from testkit import libraries as lib
 
 
 @pytest.fixture
@@ -47,7 +48,7 @@ def test_the_created_operation_carries_what_the_input_was_given(setup):
     input.parameters.itemByName("peckingDepth").expression = "2.5 mm"
     faces = list(parts.make_box((0, 0, 0), (1, 1, 1)).faces)[:2]
     input.parameters.itemByName("holeFaces").value.value = faces
-    input.tool = tool = adsk.cam.Tool("drill", "6.8 mm drill", {"tool_diameter": 0.68})
+    input.tool = tool = lib.register_library("toollibraryroot://Local/L.json", [lib.drill(6.8)]).item(0)
     input.displayName = "Drill"
     operation = setup.operations.add(input)
     assert (operation.name, operation.tool) == ("Drill", tool)
