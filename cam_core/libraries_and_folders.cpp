@@ -93,7 +93,7 @@ py::object get_folder_ops_list(const py::object& setup, const py::object& folder
     return folder_operations(setup, folder_name);
   } catch (...) {
     const std::string trace = borvia::current_error_trace();
-    const auto fresh_ui = py::cpp_function([] { return borvia::host_application().attr("userInterface"); });
+    const auto fresh_ui = py::cpp_function([]() -> py::object { return borvia::host_application().attr("userInterface"); });
     borvia::show_failure_text(
         fresh_ui, FOLDER_FAILED + py::str(folder_name).cast<std::string>() + "\n\n" + trace);
     return setup.attr("operations");

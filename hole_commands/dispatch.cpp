@@ -74,7 +74,7 @@ void build_settings_dialog(py::handle command, py::handle inputs, py::handle app
 void on_command_created(py::handle args) {
   // This catch-all fetches the user interface afresh, only when it has a
   // failure to report.
-  const py::cpp_function fresh_ui([] { return borvia::host_application().attr("userInterface"); });
+  const py::cpp_function fresh_ui([]() -> py::object { return borvia::host_application().attr("userInterface"); });
   borvia::guarded(kCreatedFailed, fresh_ui, [&] {
     py::object command = args.attr("command");
     py::object inputs = command.attr("commandInputs");
