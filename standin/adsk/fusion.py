@@ -16,7 +16,7 @@ import itertools
 
 from ._app import LOG
 from ._geometry import SurfaceEvaluator, Point3D, Matrix3D
-from ._host import HostCollection, HostError, cast_method, host_class, stored
+from ._host import HostCollection, HostError, cast_method, host_class, identity, stored
 from ._rays import FaceIndex
 
 __all__ = [
@@ -131,6 +131,15 @@ class _View:
 
     def __repr__(self):
         return f"{type(self).__name__}({_token(self._d, self._ctx)})"
+
+    # Two views of one entity in one context are equal, as the host's are.
+    def __eq__(self, other):
+        return (type(other) is type(self) and other._d is self._d
+                and (other._ctx is None) == (self._ctx is None)
+                and (self._ctx is None or identity(other._ctx) == identity(self._ctx)))
+
+    def __hash__(self):
+        return hash((id(self._d), 0 if self._ctx is None else identity(self._ctx)))
 
     cast = cast_method
     assemblyContext = stored("_ctx")

@@ -143,7 +143,7 @@ def test_a_counterbore_record_in_full(host_state):
     assert record["all_faces"] == [wide, narrow]
     assert record["is_through_segments"] == [{"face": wide, "is_through": False},
                                              {"face": narrow, "is_through": True}]
-    assert record["tap_face"] is narrow
+    assert record["tap_face"] == narrow
     assert record["report_diameters"] == record["actual_diameters_cm"] == [1.0, 0.6]
     assert record["report_diameters"] is not record["actual_diameters_cm"]
     assert (record["is_tapped"], record["thread_data"], record["thread_designation"]) == (False, None, "")
@@ -259,7 +259,7 @@ def test_the_smallest_diameter_matches_a_thread_within_1e05_mm(host_state, diame
 def test_a_counterbored_tapped_hole_is_matched_on_its_smallest_wall(host_state):
     [record] = analyse(host_state, plate_with(([(1.0, 0.3), (0.6779, None)], THROUGH)))
     assert record["report_type_str"] == "Counterbore (Thread Match: M8x1.25)"
-    assert record["tap_face"] is record["all_faces"][-1]
+    assert record["tap_face"] == record["all_faces"][-1]
 
 
 def test_an_inch_document_matches_against_the_inch_table():

@@ -19,7 +19,7 @@ def setup(host_state):
 def test_the_document_reaches_its_cam_product_and_setups(host_state):
     app = core.Application.get()
     cam = app.activeDocument.products.itemByProductType("CAMProductType")
-    assert cam is host_state.cam and app.activeProduct is cam
+    assert cam == host_state.cam and app.activeProduct == cam
     host.add_setup(cam, "A")
     host.add_setup(cam, "B", active=True)
     assert [(s.name, s.isActive) for s in cam.setups] == [("A", False), ("B", True)]
@@ -36,7 +36,7 @@ def test_folder_operations_are_not_listed_at_top_level(setup):
     drill.displayName = "Drill 6.80mm"
     operation = folder.operations.add(drill)
     assert [(o.strategy, o.name) for o in setup.operations] == [("folder", "Tapping 2B"), ("folder", "Drilling")]
-    assert setup.operations.item(1) is folder and list(folder.operations) == [operation]
+    assert setup.operations.item(1) == folder and list(folder.operations) == [operation]
     assert list(existing.operations) == []
     assert [e["strategy"] for e in core.LOG.of("createInput")] == ["folder", "drill"]
     assert [e["operation"] for e in core.LOG.of("add")] == [folder, operation]

@@ -87,7 +87,7 @@ def test_a_tool_lacks_the_sizes_its_record_leaves_out(drills):
 def test_unknown_addresses_and_registered_libraries(appdata):
     assert open_library("Missing.json") is None
     registered = lib.register_library("toollibraryroot://Local/Mem.json", [lib.spot_drill(10)])
-    assert open_library("Mem.json") is registered
+    assert open_library("Mem.json") == registered
     assert [t.description for t in query(registered, ("tool_type", "spot drill"))] == ["10 mm spot drill"]
     assert [e["url"] for e in core.LOG.of("toolLibraryAtURL")] == [
         "toollibraryroot://Local/Missing.json", "toollibraryroot://Local/Mem.json"]
