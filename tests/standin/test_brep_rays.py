@@ -321,9 +321,37 @@ class TestOccurrences:
         assert occurrence.bRepBodies[0] == proxy
         wall = proxy.faces[-3]
         assert wall.assemblyContext == occurrence
-        assert wall.geometry == hole.walls[0].geometry  # not transformed
         assert wall.entityToken != hole.walls[0].entityToken
         assert circle_edges(wall)[0].faces[0].entityToken == wall.entityToken
+
+    @pytest.mark.parametrize("placement", [
+        parts.frame(origin=(3.0, -2.0, 4.0)),
+        parts.rotated_frame((1.0, 2.0, 3.0), rotate_z_deg=90.0, tilt_x_deg=30.0),
+    ], ids=["moved", "rotated"])
+    def test_proxy_geometry_is_in_the_assembly_frame(self, counterbored, placement):
+        plate, hole = counterbored
+        native = hole.walls[0]
+        occurrence = parts.make_occurrence(plate.parentComponent, placement)
+        wall = next(f for f in occurrence.bRepBodies[0].faces if f.entityToken.startswith(native.entityToken + "@"))
+
+        def placed(point):
+            moved = core.Point3D.create(*point)
+            moved.transformBy(placement)
+            return xyz(moved)
+
+        def turned(vector):
+            moved = core.Vector3D.create(*vector)
+            moved.transformBy(placement)
+            return xyz(moved)
+
+        assert close(xyz(wall.geometry.origin), placed(xyz(native.geometry.origin)))
+        assert close(xyz(wall.geometry.axis), turned(xyz(native.geometry.axis)))
+        assert wall.geometry.radius == native.geometry.radius
+        assert close(xyz(wall.pointOnFace), placed(xyz(native.pointOnFace)))
+        assert close(normal_at(wall, wall.pointOnFace), turned(normal_at(native, native.pointOnFace)))
+        assert close(xyz(circle_edges(wall)[0].geometry.center), placed(xyz(circle_edges(native)[0].geometry.center)))
+        assert close(xyz(circle_edges(wall)[0].pointOnEdge), placed(xyz(circle_edges(native)[0].pointOnEdge)))
+        assert xyz(native.geometry.origin) == (5.0, 5.0, -0.15)  # the component's own stays
 
     def test_ray_log_records_each_search(self, counterbored):
         plate, _ = counterbored
