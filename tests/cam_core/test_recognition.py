@@ -200,6 +200,35 @@ def test_occurrence_bodies_are_walked_and_other_models_ignored(host_state):
     assert [face.assemblyContext for face in record["all_faces"]] == [occurrence, occurrence]
 
 
+PLACEMENTS = [
+    pytest.param(parts.frame(origin=(20.0, -7.0, 3.0)), id="moved"),
+    pytest.param(parts.rotated_frame((1.0, 2.0, 3.0), rotate_z_deg=90.0), id="rotated"),
+]
+
+
+@pytest.mark.parametrize("placement", PLACEMENTS)
+def test_a_placed_occurrence_is_recognised_in_the_assembly_frame(host_state, placement):
+    """A counterbore and a bridged hole of one component, placed by its
+    occurrence: the walls are read, keyed and blocked where the occurrence
+    puts them."""
+    component = parts.make_component("Part")
+    plate = parts.make_plate(component=component)
+    counterbore = parts.add_counterbore(plate, 5, 5, 1.0, 0.3, 0.6)
+    parts.add_hole(plate, 2, 5, [(0.5, None)], through=True)
+    parts.add_bridge(component, 2, 5, z_bottom=1.0)
+    occurrence = parts.make_occurrence(component, placement)
+
+    [record] = analyse(host_state, [occurrence])
+
+    assert summary([record]) == [("Counterbore", [1.0, 0.6], [False, True])]
+    assert [f.entityToken for f in record["all_faces"]] == [
+        f"{wall.entityToken}@{occurrence.entityToken}" for wall in counterbore.walls]
+    # Each hole's ray is searched in the component's own coordinates, once
+    # per body of the occurrence (plate, bridge) until one is met.
+    assert [ray["origin"] for ray in LOG.of("ray")] == [
+        pytest.approx((5.0, 5.0, 0.01)), pytest.approx((5.0, 5.0, 0.01)), pytest.approx((2.0, 5.0, 0.01))]
+
+
 def test_a_fixture_over_the_hole_blocks_it(host_state):
     plate = parts.make_plate()
     parts.add_hole(plate, 5, 5, [(0.5, None)], through=True)
