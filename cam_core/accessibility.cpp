@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "borvia/guard.hpp"
 #include "borvia/host.hpp"
+#include "borvia/interpreter.hpp"
 
 namespace cam_core {
 namespace {
@@ -15,13 +17,6 @@ struct Ray {
   py::object direction;
   py::object face_type;  // BRepEntityTypes.BRepFaceEntityType
 };
-
-// The interpreter's truth of a value.
-bool truthy(py::handle value) {
-  const int result = PyObject_IsTrue(value.ptr());
-  if (result < 0) throw py::error_already_set();
-  return result == 1;
-}
 
 // The host's own defaults stand for the search's other arguments.
 bool meets_face(py::handle component, py::handle origin, py::handle direction, py::handle face_type) {
@@ -51,12 +46,12 @@ std::vector<py::object> expand_obstacles(py::handle obstacles, py::handle occurr
   for (py::handle obstacle : obstacles) {
     expanded.push_back(py::reinterpret_borrow<py::object>(obstacle));
     if (!py::isinstance(obstacle, occurrence_type)) continue;
-    try {
+    // An obstacle whose children cannot be listed still blocks by itself.
+    borvia::ignore_failure([&] {
       for (py::handle child : obstacle.attr("childOccurrences")) {
         expanded.push_back(py::reinterpret_borrow<py::object>(child));
       }
-    } catch (...) {
-    }
+    });
   }
   return expanded;
 }
@@ -66,7 +61,7 @@ std::vector<py::object> expand_obstacles(py::handle obstacles, py::handle occurr
 // assembly's frame and the search in the component's own.
 bool body_blocks(py::handle body, const Ray& ray) {
   const py::object context = body.attr("assemblyContext");
-  if (truthy(context)) return meets_face_through(context, body, "parentComponent", ray);
+  if (borvia::truthy(context)) return meets_face_through(context, body, "parentComponent", ray);
   return meets_face(body.attr("parentComponent"), ray.start, ray.direction, ray.face_type);
 }
 
@@ -92,7 +87,7 @@ bool test_accessibility(py::handle top_center_pt, py::handle entry_dir, py::hand
   for (py::handle body : all_bodies) {
     if (body_blocks(body, ray)) return false;
   }
-  if (!truthy(obstacles)) return true;
+  if (!borvia::truthy(obstacles)) return true;
 
   const py::object occurrence_type = fusion.attr("Occurrence");
   const py::object body_type = fusion.attr("BRepBody");
@@ -106,11 +101,10 @@ bool test_accessibility(py::handle top_center_pt, py::handle entry_dir, py::hand
 
 bool is_hole_accessible(py::handle top_center_pt, py::handle entry_dir, py::handle all_bodies,
                         py::handle obstacles) {
-  try {
-    return test_accessibility(top_center_pt, entry_dir, all_bodies, obstacles);
-  } catch (...) {
-    return true;
-  }
+  // A ray that cannot be cast must not hide a hole: it counts as
+  // accessible, without a message.
+  return borvia::fallback_silently([&] { return test_accessibility(top_center_pt, entry_dir, all_bodies, obstacles); },
+                                   [] { return true; });
 }
 
 }  // namespace cam_core

@@ -8,6 +8,7 @@
 #include "borvia/guard.hpp"
 #include "borvia/host.hpp"
 #include "borvia/numbers.hpp"
+#include "libraries_and_folders.hpp"
 #include "registration.hpp"
 
 namespace cam_core {
@@ -89,25 +90,18 @@ py::object folder_operations(const py::object& setup, const py::object& folder_n
 
 // Operations of a failed folder step land directly in the setup.
 py::object get_folder_ops_list(const py::object& setup, const py::object& folder_name) {
-  try {
-    return folder_operations(setup, folder_name);
-  } catch (...) {
-    const std::string trace = borvia::current_error_trace();
-    const auto fresh_ui = py::cpp_function([]() -> py::object { return borvia::host_application().attr("userInterface"); });
-    borvia::show_failure_text(
-        fresh_ui, FOLDER_FAILED + py::str(folder_name).cast<std::string>() + "\n\n" + trace);
-    return setup.attr("operations");
-  }
-}
-
-std::string fmt_dia(double dia_cm) {
-  const py::object units =
-      borvia::host_application().attr("activeProduct").attr("unitsManager").attr("defaultLengthUnits");
-  if (units.equal(py::str("in"))) return borvia::fixed_text(dia_cm * 10.0 / 25.4, 3) + "in";
-  return borvia::fixed_text(dia_cm * 10.0, 2) + "mm";
+  return borvia::guarded(
+      borvia::FailureMessage::naming(FOLDER_FAILED, py::str(folder_name).cast<std::string>(), "\n\n"),
+      borvia::UserInterface::fetched_late(), [&] { return folder_operations(setup, folder_name); },
+      [&] { return setup.attr("operations"); });
 }
 
 }  // namespace
+
+std::string fmt_dia(double dia_cm) {
+  if (borvia::is_inch_unit(borvia::document_length_unit(borvia::host_application()))) return borvia::fixed_text(dia_cm * 10.0 / 25.4, 3) + "in";
+  return borvia::fixed_text(dia_cm * 10.0, 2) + "mm";
+}
 
 void register_libraries_and_folders(py::module_& m) {
   m.def("_fmt_dia", &fmt_dia, py::arg("dia_cm"));

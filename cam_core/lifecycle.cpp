@@ -81,10 +81,12 @@ void place_panel(const py::object& ui, const std::vector<py::object>& definition
   place_controls(panel, definitions);
 }
 
+// The catch-all's box needs the user interface, which is none until the
+// first step has obtained it.
 void start_addin(const py::object& /*context*/) {
   py::object ui = py::none();
-  try {
-    ui = borvia::host_application().attr("userInterface");
+  borvia::guarded(START_FAILED, borvia::UserInterface::held_in(&ui), [&] {
+    ui = borvia::host_user_interface();
     if (module_value("materials").is_none()) {
       borvia::message_box(ui, MATERIALS_MISSING_TEXT, MATERIALS_MISSING_TITLE);
       return;
@@ -94,32 +96,31 @@ void start_addin(const py::object& /*context*/) {
     const std::vector<py::object> created = create_definitions(definitions);
     connect_command_handler(created);
     place_panel(ui, created);
-  } catch (...) {
-    borvia::show_failure(ui, START_FAILED, borvia::current_error_trace());
+  });
+}
+
+void remove_panels(const py::object& ui) {
+  const py::object workspace = ui.attr("workspaces").attr("itemById")(CAM_WORKSPACE_ID);
+  if (workspace.is_none()) return;
+  const py::object tab = workspace.attr("toolbarTabs").attr("itemById")(MILLING_TAB_ID);
+  if (!tab.is_none()) {
+    const py::object tab_panels = tab.attr("toolbarPanels");
+    if (!tab_panels.is_none()) delete_if_found(tab_panels, PANEL_ID);
   }
+  const py::object workspace_panels = workspace.attr("toolbarPanels");
+  if (!workspace_panels.is_none()) delete_if_found(workspace_panels, PANEL_ID);
 }
 
 // The panel is removed from both places start may have put it.
 void stop_addin(const py::object& /*context*/) {
   py::object ui = py::none();
-  try {
-    ui = borvia::host_application().attr("userInterface");
+  borvia::guarded(STOP_FAILED, borvia::UserInterface::held_in(&ui), [&] {
+    ui = borvia::host_user_interface();
     this_module().attr("_handlers") = py::list();
     const py::object definitions = ui.attr("commandDefinitions");
     for (const CommandSpec& command : COMMANDS) delete_if_found(definitions, command.id);
-
-    const py::object workspace = ui.attr("workspaces").attr("itemById")(CAM_WORKSPACE_ID);
-    if (workspace.is_none()) return;
-    const py::object tab = workspace.attr("toolbarTabs").attr("itemById")(MILLING_TAB_ID);
-    if (!tab.is_none()) {
-      const py::object tab_panels = tab.attr("toolbarPanels");
-      if (!tab_panels.is_none()) delete_if_found(tab_panels, PANEL_ID);
-    }
-    const py::object workspace_panels = workspace.attr("toolbarPanels");
-    if (!workspace_panels.is_none()) delete_if_found(workspace_panels, PANEL_ID);
-  } catch (...) {
-    borvia::show_failure(ui, STOP_FAILED, borvia::current_error_trace());
-  }
+    remove_panels(ui);
+  });
 }
 
 }  // namespace

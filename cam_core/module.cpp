@@ -6,6 +6,7 @@
 #include <string>
 
 #include "borvia/console.hpp"
+#include "borvia/guard.hpp"
 #include "borvia/host.hpp"
 #include "borvia/imports.hpp"
 #include "borvia/module_init.hpp"
@@ -33,39 +34,39 @@ py::object own_file(const py::module_& os_path) {
 // Any failure here is reported on the console and the load goes on: the
 // deliverables may still be importable by other means.
 void set_up_module_path(py::module_& m, const py::module_& sys, const py::module_& os_path) {
-  try {
-    m.attr("current_file_path") = own_file(os_path);
-    m.attr("current_dir") = os_path.attr("dirname")(m.attr("current_file_path"));
-    const py::object search_path = sys.attr("path");
-    if (!search_path.contains(m.attr("current_dir"))) search_path.attr("append")(m.attr("current_dir"));
-  } catch (const py::error_already_set& error) {
-    borvia::console_line("Error in cam_core sys.path: " + borvia::error_text(error));
-  } catch (const std::exception& error) {
-    borvia::console_line(std::string("Error in cam_core sys.path: ") + error.what());
-  }
+  borvia::handle_errors(
+      [&] {
+        m.attr("current_file_path") = own_file(os_path);
+        m.attr("current_dir") = os_path.attr("dirname")(m.attr("current_file_path"));
+        const py::object search_path = sys.attr("path");
+        if (!search_path.contains(m.attr("current_dir"))) search_path.attr("append")(m.attr("current_dir"));
+      },
+      [](const py::error_already_set& error) {
+        borvia::console_line("Error in cam_core sys.path: " + borvia::error_text(error));
+      });
 }
 
 void set_resources_dir(py::module_& m, const py::module_& os_path) {
-  try {
-    m.attr("RESOURCES_DIR") = os_path.attr("join")(m.attr("current_dir"), "resources");
-  } catch (const py::error_already_set&) {
-    // The path set-up failed before current_dir was known.
-    m.attr("current_dir") = os_path.attr("dirname")(own_file(os_path));
-    m.attr("RESOURCES_DIR") = os_path.attr("join")(m.attr("current_dir"), "resources");
-  }
+  // A path set-up that failed before current_dir was known has said so on
+  // the console already; the folder is then worked out here.
+  borvia::fallback_silently(
+      [&] { m.attr("RESOURCES_DIR") = os_path.attr("join")(m.attr("current_dir"), "resources"); },
+      [&] {
+        m.attr("current_dir") = os_path.attr("dirname")(own_file(os_path));
+        m.attr("RESOURCES_DIR") = os_path.attr("join")(m.attr("current_dir"), "resources");
+      });
 }
 
 // The box is advisory: a host that cannot show it must not stop the load,
 // since start_addin refuses to start without materials anyway.
 void report_missing_materials() {
-  try {
+  borvia::ignore_failure([] {
     const py::object app = borvia::host_application();
     if (!py::bool_(app)) return;
     const py::object ui = app.attr("userInterface");
     if (!py::bool_(ui)) return;
     borvia::message_box(ui, MATERIALS_MISSING_TEXT, MATERIALS_MISSING_TITLE);
-  } catch (const py::error_already_set&) {
-  }
+  });
 }
 
 void set_command_constants(py::module_& m) {
@@ -118,6 +119,12 @@ BORVIA_MODULE(cam_core, m) {
   cam_core::register_context(m);
   cam_core::register_recognition(m);
   cam_core::register_libraries_and_folders(m);
+  cam_core::register_tool_choice(m);
+  cam_core::register_feeds_and_heights(m);
+  cam_core::register_drilling_builders(m);
+  cam_core::register_thread_builders(m);
+  cam_core::register_bore_builder(m);
+  cam_core::register_chamfer_builder(m);
   cam_core::register_lifecycle(m);
   set_bore_constants(m);
 

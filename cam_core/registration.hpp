@@ -16,5 +16,17 @@ void register_context(py::module_& m);
 void register_recognition(py::module_& m);
 // _fmt_dia, _get_local_tool_libraries, _get_folder_ops_list.
 void register_libraries_and_folders(py::module_& m);
+// _find_best_drill, _find_best_endmill.
+void register_tool_choice(py::module_& m);
+// _apply_feeds_and_speeds, _get_feed_for_dia, _apply_heights_from_settings.
+void register_feeds_and_heights(py::module_& m);
+// _helper_create_drilling_ops, _helper_create_tap_drills.
+void register_drilling_builders(py::module_& m);
+// _helper_create_tapping_ops, _helper_create_thread_milling_ops.
+void register_thread_builders(py::module_& m);
+// _helper_create_bore_milling_ops.
+void register_bore_builder(py::module_& m);
+// _helper_create_chamfer_ops.
+void register_chamfer_builder(py::module_& m);
 
 }  // namespace cam_core

@@ -2,12 +2,12 @@
 
 #include <pybind11/pybind11.h>
 
-#include <cerrno>
-#include <exception>
 #include <string>
 
 #include "borvia/console.hpp"
+#include "borvia/guard.hpp"
 #include "borvia/files.hpp"
+#include "borvia/json_store.hpp"
 #include "registration.hpp"
 
 namespace machine_limits {
@@ -24,32 +24,31 @@ py::dict peck_tier(double min_dia_mm, double max_dia_mm, double peck_mm) {
   return tier;
 }
 
-// The path as the file helpers take it: bytes in the interpreter's own
-// file-system encoding, so that any name the interpreter can open works.
-std::string native_path(py::handle path) {
-  return py::module_::import("os").attr("fsencode")(path).cast<std::string>();
-}
-
-bool is_file(py::handle path) {
-  return py::bool_(py::module_::import("os").attr("path").attr("isfile")(path));
-}
-
-// The file's JSON value; raises when the file cannot be read, is not UTF-8
-// (a byte-order mark included) or is not JSON.
-py::object read_settings_file(py::handle path) {
-  const py::bytes contents(borvia::read_whole_file(native_path(path)));
-  return py::module_::import("json").attr("loads")(contents.attr("decode")("utf-8"));
-}
-
-// A file that is there but holds no settings object would be lost to the
-// save that replaces it, so it is kept aside first.
-bool holds_unreadable_settings(py::handle path) {
-  if (!is_file(path)) return false;
-  try {
-    return !py::isinstance<py::dict>(read_settings_file(path));
-  } catch (const py::error_already_set&) {
-    return true;
+// Whether a top-level array of the file can be laid over the defaults: every
+// element a pair whose first member, the key, is a text or a number. The
+// interpreter's own update would also take texts of two characters, lists
+// of any key and true or false as keys.
+bool holds_settings_pairs(py::handle value) {
+  for (py::handle element : value) {
+    if (!PyList_Check(element.ptr()) || PyList_GET_SIZE(element.ptr()) != 2) return false;
+    PyObject* key = PyList_GET_ITEM(element.ptr(), 0);
+    const bool is_number = (PyLong_Check(key) && !PyBool_Check(key)) || PyFloat_Check(key);
+    if (!PyUnicode_Check(key) && !is_number) return false;
   }
+  return true;
+}
+
+// The defaults with the file's value laid over them: an object member by
+// member, an array of key and value pairs pair by pair; anything else leaves
+// the defaults.
+py::dict settings_over_defaults(py::handle parsed) {
+  py::dict settings = default_settings();
+  if (PyDict_Check(parsed.ptr())) {
+    settings.attr("update")(parsed);
+  } else if (PyList_Check(parsed.ptr()) && holds_settings_pairs(parsed)) {
+    for (py::handle pair : parsed) settings[pair[py::int_(0)]] = pair[py::int_(1)];
+  }
+  return settings;
 }
 
 std::string settings_file_text(py::handle settings) {
@@ -77,34 +76,26 @@ py::dict default_settings() {
 }
 
 py::dict load_settings() {
-  try {
-    const py::str path = settings_path();
-    if (!py::bool_(py::module_::import("os").attr("path").attr("exists")(path))) return default_settings();
-    const py::object parsed = read_settings_file(path);
-    py::dict settings = default_settings();
-    // The interpreter's own update: an object member by member, an array as
-    // key and value pairs, anything else refused.
-    settings.attr("update")(parsed);
-    return settings;
-  } catch (...) {
-    return default_settings();
-  }
+  // Loading never fails: a file that cannot be used gives the defaults,
+  // silently, and is left as it is on disk.
+  return borvia::fallback_silently(
+      [] {
+        const borvia::JsonFile file = borvia::read_json_file(settings_path());
+        if (file.state != borvia::JsonFileState::parsed) return default_settings();
+        return settings_over_defaults(file.value);
+      },
+      [] { return default_settings(); });
 }
 
 py::tuple save_settings(py::handle settings) {
-  try {
-    const py::str path = settings_path();
-    const std::string text = settings_file_text(settings);
-    const std::string target = native_path(path);
-    if (holds_unreadable_settings(path)) borvia::keep_unreadable_file(target);
-    borvia::replace_file(target, text);
-    return py::make_tuple(true, kSavedMessage);
-  } catch (const py::error_already_set& error) {
-    if (!borvia::is_ordinary_error(error)) throw;
-    return py::make_tuple(false, kSaveFailedPrefix + borvia::error_text(error));
-  } catch (const std::exception& error) {
-    return py::make_tuple(false, std::string(kSaveFailedPrefix) + error.what());
-  }
+  return borvia::handle_errors(
+      [&] {
+        borvia::save_json_object_file(settings_path(), settings_file_text(settings));
+        return py::make_tuple(true, kSavedMessage);
+      },
+      [](const py::error_already_set& error) {
+        return py::make_tuple(false, kSaveFailedPrefix + borvia::error_text(error));
+      });
 }
 
 void register_store(py::module_& m) {

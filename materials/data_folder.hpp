@@ -15,8 +15,8 @@ namespace py = pybind11;
 // home folder (HOME_DIR); the load itself never fails for that.
 void set_up_data_folder(py::module_& module);
 
-// The module's current USER_MATERIALS_PATH as a file-system path. Read at
-// each call, so a caller that rebinds it is followed.
-std::string user_materials_path(const py::module_& module);
+// The module's current USER_MATERIALS_PATH. Read at each call, so a caller
+// that rebinds it is followed.
+py::object user_materials_path(const py::module_& module);
 
 }  // namespace borvia::materials

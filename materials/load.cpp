@@ -5,7 +5,7 @@
 
 namespace borvia::materials {
 
-py::dict load_user_presets(const std::string& path) {
+py::dict load_user_presets(py::handle path) {
   const PresetFile file = read_preset_file(path);
   switch (file.state) {
     case PresetFileState::object:

@@ -3,8 +3,6 @@
 
 #include <pybind11/pybind11.h>
 
-#include <string>
-
 namespace borvia::materials {
 
 namespace py = pybind11;
@@ -12,6 +10,6 @@ namespace py = pybind11;
 // The presets the file at `path` holds, or a new empty dictionary when it is
 // missing, unreadable, corrupted or not an object (with a console line for
 // the last three). Never raises for file or content errors.
-py::dict load_user_presets(const std::string& path);
+py::dict load_user_presets(py::handle path);
 
 }  // namespace borvia::materials

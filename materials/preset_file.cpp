@@ -3,28 +3,26 @@
 #include <pybind11/pybind11.h>
 
 #include "borvia/files.hpp"
-#include "borvia/console.hpp"
+#include "borvia/json_store.hpp"
 
 namespace borvia::materials {
 
 using namespace pybind11::literals;
 
-PresetFile read_preset_file(const std::string& path) {
-  if (!py::bool_(py::module_::import("os").attr("path").attr("exists")(path)))
-    return {PresetFileState::missing, py::none(), {}};
-  const py::module_ json = py::module_::import("json");
-  try {
-    // Plain UTF-8, as the file is written: a byte-order mark is left in the
-    // text, where the JSON reader rejects it.
-    const py::object text = py::bytes(read_whole_file(path)).attr("decode")("utf-8");
-    py::object value = json.attr("loads")(text);
-    if (!PyDict_Check(value.ptr())) return {PresetFileState::not_object, py::none(), {}};
-    return {PresetFileState::object, std::move(value), {}};
-  } catch (py::error_already_set& error) {
-    if (!is_ordinary_error(error)) throw;
-    if (error.matches(json.attr("JSONDecodeError"))) return {PresetFileState::corrupted, py::none(), {}};
-    return {PresetFileState::unreadable, py::none(), error_text(error)};
+PresetFile read_preset_file(py::handle path) {
+  JsonFile file = read_json_file(path);
+  switch (file.state) {
+    case JsonFileState::missing:
+      return {PresetFileState::missing, py::none(), {}};
+    case JsonFileState::corrupted:
+      return {PresetFileState::corrupted, py::none(), {}};
+    case JsonFileState::unreadable:
+      return {PresetFileState::unreadable, py::none(), file.error};
+    case JsonFileState::parsed:
+      break;
   }
+  if (!PyDict_Check(file.value.ptr())) return {PresetFileState::not_object, py::none(), {}};
+  return {PresetFileState::object, std::move(file.value), {}};
 }
 
 std::string preset_file_text(py::handle presets) {

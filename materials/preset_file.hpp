@@ -23,9 +23,9 @@ struct PresetFile {
   std::string error;
 };
 
-// Reads the whole file as UTF-8 text and parses it with the interpreter's
-// JSON reader; members keep the file's order.
-PresetFile read_preset_file(const std::string& path);
+// Reads the whole file at `path` (the interpreter's path value) as a JSON
+// store; members keep the file's order.
+PresetFile read_preset_file(py::handle path);
 
 // The file's text: the interpreter's JSON writer with four-space indent and
 // ASCII escapes, the platform's line breaks, no final line break. Raises

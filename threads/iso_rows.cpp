@@ -57,6 +57,8 @@ const std::map<std::string, std::pair<double, double>>& listed_windows() {
   static const std::map<std::string, std::pair<double, double>> windows = {
       {"M0.8x0.2", {0.629, 0.631}},
       {"M1.4x0.3", {1.22, 1.222}},
+      {"M12x1.75", {10.273, 10.274}},
+      {"M18x1", {17.034, 17.037}},
   };
   return windows;
 }

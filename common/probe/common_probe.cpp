@@ -3,6 +3,7 @@
 
 #include "borvia/files.hpp"
 #include "borvia/guard.hpp"
+#include "borvia/interpreter.hpp"
 #include "borvia/module_path.hpp"
 #include "borvia/numbers.hpp"
 #include "borvia/thread_lookup.hpp"
@@ -22,8 +23,24 @@ PYBIND11_MODULE(borvia_common_probe, m) {
   m.def("keep_unreadable_file", &borvia::keep_unreadable_file);
   m.def("own_module_folder", &borvia::own_module_folder);
   // Runs `body` under the catch-all; returns its result or "fallback".
-  m.def("guarded", [](const std::string& phase, py::object ui, py::object body) {
-    return borvia::guarded(phase, ui, [&] { return body(); }, [] { return py::object(py::str("fallback")); });
+  // `ui` is the user interface given, or "late" for the host's own fetched
+  // at the failure; `name`, when given, goes between the phase and the
+  // trace as a named message does it.
+  m.def(
+      "guarded",
+      [](const std::string& phase, py::object ui, py::object body, py::object name) {
+        const borvia::UserInterface target =
+            py::str(ui).equal(py::str("late")) ? borvia::UserInterface::fetched_late() : borvia::UserInterface(ui);
+        const borvia::FailureMessage message =
+            name.is_none() ? borvia::FailureMessage(phase)
+                           : borvia::FailureMessage::naming(phase, name.cast<std::string>(), "\n\n");
+        return borvia::guarded(message, target, [&] { return body(); },
+                               [] { return py::object(py::str("fallback")); });
+      },
+      py::arg("phase"), py::arg("ui"), py::arg("body"), py::arg("name") = py::none());
+  // Runs `body` under the silent fallback; returns its result or "fallback".
+  m.def("fallback_silently", [](py::object body) {
+    return borvia::fallback_silently([&] { return body(); }, [] { return py::object(py::str("fallback")); });
   });
   // (designation, row) of the thread match, or none.
   m.def("match_thread", [](py::object table, double diameter_mm) -> py::object {
@@ -31,5 +48,9 @@ PYBIND11_MODULE(borvia_common_probe, m) {
     if (!match) return py::none();
     return py::make_tuple(match->designation, match->row);
   });
+  m.def("truthy", &borvia::truthy);
+  m.def("equals", &borvia::equals);
+  m.def("contains", &borvia::contains);
+  m.def("sorted", &borvia::sorted, py::arg("iterable"), py::arg("key") = py::none());
   m.def("raise_cpp", [](const std::string& what) { throw std::runtime_error(what); });
 }

@@ -6,6 +6,4 @@ void console_line(const std::string& line) { py::module_::import("builtins").att
 
 std::string error_text(const py::error_already_set& error) { return py::str(error.value()).cast<std::string>(); }
 
-bool is_ordinary_error(const py::error_already_set& error) { return error.matches(PyExc_Exception); }
-
 }  // namespace borvia

@@ -1,9 +1,42 @@
 #include "borvia/guard.hpp"
 
+#include <exception>
+
 namespace borvia {
 namespace {
 
-std::string format_python_error(const py::error_already_set& error) {
+// Turns a C++ exception into the interpreter's own exception, as if it had
+// crossed into the interpreter, and fetches it back.
+py::error_already_set translated(std::exception_ptr pending) {
+  try {
+    std::rethrow_exception(pending);
+  } catch (const py::builtin_exception& error) {
+    error.set_error();
+  } catch (const std::exception& error) {
+    PyErr_SetString(PyExc_RuntimeError, error.what());
+  } catch (...) {
+    PyErr_SetString(PyExc_RuntimeError, "unknown error");
+  }
+  return py::error_already_set();
+}
+
+}  // namespace
+
+bool is_ordinary_error(const py::error_already_set& error) { return error.matches(PyExc_Exception); }
+
+py::error_already_set current_ordinary_error() {
+  const std::exception_ptr pending = std::current_exception();
+  try {
+    std::rethrow_exception(pending);
+  } catch (const py::error_already_set& error) {
+    if (!is_ordinary_error(error)) throw;
+    return error;
+  } catch (...) {
+    return translated(pending);
+  }
+}
+
+std::string error_trace(const py::error_already_set& error) {
   const py::object format_exception = py::module_::import("traceback").attr("format_exception");
   // An error raised by a C-level call (a missing attribute) has no traceback.
   const py::object trace = error.trace() ? error.trace() : py::none();
@@ -11,35 +44,14 @@ std::string format_python_error(const py::error_already_set& error) {
   return py::str("").attr("join")(lines).cast<std::string>();
 }
 
-// Turns a C++ exception into the interpreter's own exception, as if it had
-// crossed into the interpreter, so it is formatted the same way.
-std::string format_translated(std::exception_ptr pending) {
-  try {
-    try {
-      std::rethrow_exception(pending);
-    } catch (const py::builtin_exception& error) {
-      error.set_error();
-    } catch (const std::exception& error) {
-      PyErr_SetString(PyExc_RuntimeError, error.what());
-    } catch (...) {
-      PyErr_SetString(PyExc_RuntimeError, "unknown error");
-    }
-    throw py::error_already_set();
-  } catch (const py::error_already_set& error) {
-    return format_python_error(error);
-  }
-}
-
-}  // namespace
-
 std::string current_error_trace() {
   const std::exception_ptr pending = std::current_exception();
   try {
     std::rethrow_exception(pending);
   } catch (const py::error_already_set& error) {
-    return format_python_error(error);
+    return error_trace(error);
   } catch (...) {
-    return format_translated(pending);
+    return error_trace(translated(pending));
   }
 }
 
@@ -49,18 +61,36 @@ std::string failure_text(const std::string& phase, const std::string& trace) {
   return phase.substr(0, placeholder) + trace + phase.substr(placeholder + 2);
 }
 
-void show_failure(py::handle ui, const std::string& phase, const std::string& trace) {
-  show_failure_text(ui, failure_text(phase, trace));
+FailureMessage::FailureMessage(std::function<std::string(const std::string&)> compose, int)
+    : compose_(std::move(compose)) {}
+
+FailureMessage::FailureMessage(const char* phase) : FailureMessage(std::string(phase)) {}
+
+FailureMessage::FailureMessage(std::string phase)
+    : compose_([phase = std::move(phase)](const std::string& trace) { return failure_text(phase, trace); }) {}
+
+FailureMessage FailureMessage::naming(std::string before_name, std::string name, std::string before_trace) {
+  return FailureMessage(
+      [text = std::move(before_name) + std::move(name) + std::move(before_trace)](const std::string& trace) {
+        return text + trace;
+      },
+      0);
 }
 
-void show_failure_text(py::handle ui, const std::string& text) {
-  try {
-    py::object target = py::reinterpret_borrow<py::object>(ui);
-    if (!target.is_none() && PyCallable_Check(target.ptr()) && !py::hasattr(target, "messageBox"))
-      target = target();
-    if (!target.is_none() && py::bool_(target)) target.attr("messageBox")(text);
-  } catch (...) {
-  }
+FailureMessage FailureMessage::composed(std::function<std::string(const std::string& trace)> compose) {
+  return FailureMessage(std::move(compose), 0);
+}
+
+std::string FailureMessage::text(const std::string& trace) const { return compose_(trace); }
+
+void show_failure(const UserInterface& ui, const FailureMessage& message, const std::string& trace) {
+  // Nothing here may raise an ordinary error out of the catch-all: a user
+  // interface the host cannot give, a text that cannot be composed and a
+  // failing box all show nothing. Interrupts still pass.
+  ignore_failure([&] {
+    const py::object target = ui.get();
+    if (target && !target.is_none() && py::bool_(target)) target.attr("messageBox")(message.text(trace));
+  });
 }
 
 }  // namespace borvia

@@ -1,5 +1,7 @@
 #include "borvia/host.hpp"
 
+#include <utility>
+
 namespace borvia {
 
 py::module_ host_core() { return py::module_::import("adsk.core"); }
@@ -7,6 +9,27 @@ py::module_ host_fusion() { return py::module_::import("adsk.fusion"); }
 py::module_ host_cam() { return py::module_::import("adsk.cam"); }
 
 py::object host_application() { return host_core().attr("Application").attr("get")(); }
+
+py::object document_length_unit(py::handle app) {
+  return app.attr("activeProduct").attr("unitsManager").attr("defaultLengthUnits");
+}
+
+bool is_inch_unit(py::handle unit) { return unit.equal(py::str("in")); }
+
+py::object host_user_interface() { return host_application().attr("userInterface"); }
+
+UserInterface::UserInterface(std::function<py::object()> source) : source_(std::move(source)) {}
+
+UserInterface::UserInterface(py::handle given)
+    : UserInterface([given = py::reinterpret_borrow<py::object>(given)] { return given; }) {}
+
+UserInterface UserInterface::fetched_late() { return UserInterface(std::function<py::object()>(host_user_interface)); }
+
+UserInterface UserInterface::held_in(const py::object* slot) {
+  return UserInterface(std::function<py::object()>([slot] { return *slot; }));
+}
+
+py::object UserInterface::get() const { return source_(); }
 
 std::vector<py::object> unpack(py::handle values, size_t count) {
   py::iterator items;

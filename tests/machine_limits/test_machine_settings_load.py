@@ -52,8 +52,14 @@ def test_no_file_gives_defaults_and_creates_only_the_data_folder(settings_file):
     pytest.param('[["max_spindle_rpm", 8000], 5]', {}, id="array with a number"),
     pytest.param('[[["max_spindle_rpm"], 8000]]', {}, id="array pair keyed by an array"),
     pytest.param('[[{"a": 1}, 8000]]', {}, id="array pair keyed by an object"),
-    # The interpreter's update reads any two-item sequence as a pair, texts too.
-    pytest.param('["ab"]', {"a": "b"}, id="array of a two-character text"),
+    # Only pairs keyed by a text or a number count, though the interpreter's
+    # update would take these too.
+    pytest.param('["ab"]', {}, id="array of a two-character text"),
+    pytest.param('[[null, 1]]', {}, id="array pair keyed by null"),
+    pytest.param('[[true, 1]]', {}, id="array pair keyed by true"),
+    pytest.param('[["max_spindle_rpm", 8000], "ab"]', {}, id="array of a pair and a text"),
+    pytest.param('[["max_spindle_rpm", 8000], ["max_spindle_rpm", 9000]]', {"max_spindle_rpm": 9000},
+                 id="array with a key given twice"),
 ])
 def test_file_is_laid_over_the_defaults(settings_file, contents, members):
     write_settings(settings_file, contents)

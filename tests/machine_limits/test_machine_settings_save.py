@@ -1,6 +1,7 @@
 """Saving the machine settings: the file's exact form, failures, and the
 unreadable file that a save must not destroy."""
 
+import json
 import os
 import re
 
@@ -36,8 +37,6 @@ DEFAULTS_FILE = """{
   ]
 }"""
 
-running_as_root = hasattr(os, "geteuid") and os.geteuid() == 0
-needs_permissions = pytest.mark.skipif(running_as_root, reason="root passes over file permissions")
 
 
 def test_saved_defaults_are_the_exact_file(settings_file):
@@ -95,7 +94,7 @@ def test_save_replaces_a_readable_file_without_a_copy(settings_file):
     assert same_record(machine_limits.load_settings(), DEFAULTS)
 
 
-@needs_permissions
+@pytest.mark.permissions
 def test_save_moves_aside_a_file_it_may_not_read(settings_file):
     write_settings(settings_file, '{"max_spindle_rpm": 8000}')
     settings_file.chmod(0o200)
@@ -126,7 +125,7 @@ def test_a_record_the_writer_refuses_leaves_the_old_file(settings_file):
     assert os.listdir(settings_file.parent) == [settings_file.name]
 
 
-@needs_permissions
+@pytest.mark.permissions
 def test_a_read_only_file_is_left_as_it_was(settings_file):
     write_settings(settings_file, OLD_FILE)
     settings_file.chmod(0o444)
@@ -136,7 +135,7 @@ def test_a_read_only_file_is_left_as_it_was(settings_file):
     assert machine_limits.load_settings()["max_spindle_rpm"] == 8000
 
 
-@needs_permissions
+@pytest.mark.permissions
 def test_a_read_only_folder_leaves_the_old_file(settings_file):
     write_settings(settings_file, OLD_FILE)
     settings_file.parent.chmod(0o555)
@@ -149,3 +148,18 @@ def test_a_read_only_folder_leaves_the_old_file(settings_file):
     assert message.startswith("Failed to save settings: [Errno 13] Permission denied: ")
     assert settings_file.read_text() == OLD_FILE
     assert machine_limits.load_settings()["max_feed_mmpm"] == 3000
+
+
+
+@pytest.mark.parametrize("kind", [KeyboardInterrupt, SystemExit])
+def test_an_interrupt_while_saving_passes_on_and_leaves_the_file(settings_file, monkeypatch, kind):
+    write_settings(settings_file, '{"max_spindle_rpm": 8000}')
+    before = settings_file.read_bytes()
+
+    def interrupted(encoder, value):
+        raise kind
+
+    monkeypatch.setattr(json.JSONEncoder, "default", interrupted)
+    with pytest.raises(kind):
+        machine_limits.save_settings({"max_spindle_rpm": object()})
+    assert settings_file.read_bytes() == before

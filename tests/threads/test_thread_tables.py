@@ -22,8 +22,9 @@ ISO_ROWS = [
     # (lower, upper, tap drill, major, pitch)
     ("M6x1", (5.034, 5.036, 5.0, 6.147, 1.0)),
     ("M10x1.5", (8.525, 8.527, 8.5, 10.198, 1.5)),
-    ("M12x1.75", (10.273, 10.275, 10.25, 12.226, 1.75)),
-    ("M18x1", (17.034, 17.036, 17.0, 18.152, 1.0)),
+    # windows as listed: 0.001 and 0.003 mm wide
+    ("M12x1.75", (10.273, 10.274, 10.25, 12.226, 1.75)),
+    ("M18x1", (17.034, 17.037, 17.0, 18.152, 1.0)),
     ("M9x0.5", (8.528, 8.53, 8.5, 9.092, 0.5)),
     ("M1060x8", (1051.839, 1051.841, 1052.0, 1060.857, 8.0)),
     # major diameters that depart from D + TD2/2 + H/12
@@ -187,7 +188,7 @@ def test_windows_lie_apart_even_with_the_match_slack(table, closest_gap_mm):
 
 
 @pytest.mark.parametrize("table, widths", [
-    (ISO, {0.002: 497}),
+    (ISO, {0.002: 495, 0.001: 1, 0.003: 1}),  # "M12x1.75" and "M18x1" as listed
     (UN, {0.002: 350, 0.001: 15, 0.003: 22}),
 ], ids=TABLES)
 def test_window_widths(table, widths):
@@ -209,11 +210,14 @@ def test_lowest_and_highest_windows(table, lowest, highest):
     (ISO, 5.035, ["M6x1"]),
     (ISO, 8.5275, []),
     (ISO, 8.527 + MATCH_SLACK_MM, ["M10x1.5"]),
-    (ISO, 10.275, ["M12x1.75"]),
+    (ISO, 10.274, ["M12x1.75"]),
+    (ISO, 10.2745, []),
+    (ISO, 17.0365, ["M18x1"]),
+    (ISO, 17.037 + MATCH_SLACK_MM, ["M18x1"]),
     (UN, 5.118, ["1/4-20 UNC"]),
     (UN, 100.051, ["4-16 UN"]),
 ], ids=["M6x1", "between M10x1.5 and M9x0.5", "M10x1.5 upper slack", "M12x1.75 upper",
-        "1/4-20 UNC", "4-16 UN"])
+        "above M12x1.75", "inside M18x1", "M18x1 upper slack", "1/4-20 UNC", "4-16 UN"])
 def test_a_diameter_matches_at_most_one_window(table, diameter_mm, matches):
     assert matching_rows(table, diameter_mm) == matches
 

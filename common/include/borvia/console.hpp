@@ -17,8 +17,4 @@ void console_line(const std::string& line);
 // ("[Errno 13] Permission denied: '...'").
 std::string error_text(const py::error_already_set& error);
 
-// True for the errors a catch-all handles (Exception and below); interrupts
-// and exits go on to the caller.
-bool is_ordinary_error(const py::error_already_set& error);
-
 }  // namespace borvia

@@ -1,58 +1,139 @@
-// The catch-all every entry point and builder runs its body under: any error
-// becomes the phase text with the interpreter's formatted trace.
+// The one error-handling shape of the add-in.
+//
+// Policy for interrupts and exits: a catch-all here handles the ordinary
+// errors only: the interpreter's Exception and everything derived from it,
+// and any C++ exception (taken as the interpreter takes it when it crosses
+// over: RuntimeError for a std::exception). KeyboardInterrupt, SystemExit and
+// the other kinds outside Exception are never caught: they pass on unchanged
+// to the caller and in the end to the host, so that a user's interrupt or an
+// exit request never becomes a message box or a fallback value. Every
+// catch-all of the add-in, the stores' included, goes through the helpers
+// below so that this holds everywhere.
+//
+// The helpers, from the plainest:
+// - handle_errors(body, on_error): runs `body`; an ordinary error goes to
+//   on_error(const py::error_already_set&), whose result is returned. For
+//   steps that turn an error into a result of their own (a SaveResult, a
+//   console line and a default).
+// - guarded(message, ui, body[, fallback]): the catch-all of entry points,
+//   handlers and builders. On an ordinary error it shows `message` with the
+//   interpreter's formatted trace in one message box through `ui` and returns
+//   fallback() (false without one).
+//     message: a phase text, "{}" taking the trace ("Command Created
+//       Failed:\n{}"), or FailureMessage::naming(...) / composed(...) for a
+//       text built from the trace and a name.
+//     ui: the user interface given (none or false shows nothing), or
+//       UserInterface::fetched_late() to fetch the host's own only when there
+//       is a failure to show.
+// - fallback_silently(body, fallback) / ignore_failure(body): the deliberate
+//   silent fallbacks, where a failure is no error to the user. Each call says
+//   why beside it.
 #pragma once
 
 #include <pybind11/pybind11.h>
 
-#include <exception>
+#include <functional>
 #include <string>
 #include <utility>
+
+#include "borvia/host.hpp"
 
 namespace borvia {
 
 namespace py = pybind11;
 
-// The trace of the error being handled, as the interpreter's traceback module
-// formats it ("Traceback (most recent call last):\n ... ValueError: ...\n").
-// Call it only inside a catch block.
+// True for the errors a catch-all handles (Exception and below).
+bool is_ordinary_error(const py::error_already_set& error);
+
+// Call only inside a catch block. The error being handled as the
+// interpreter's exception, a C++ exception translated as it would be on
+// crossing into the interpreter. An interrupt or exit is rethrown instead.
+py::error_already_set current_ordinary_error();
+
+// The error's trace as the interpreter's traceback module formats it
+// ("Traceback (most recent call last):\n ... ValueError: ...\n").
+std::string error_trace(const py::error_already_set& error);
+
+// The same for the error being handled; call it only inside a catch block.
 std::string current_error_trace();
 
-// `phase` with its "{}" replaced by `trace`, or `trace` appended when the
-// phase text has no placeholder ("Failed to save settings:\n" + trace).
+// The text a catch-all shows, made from the trace of the failure.
+class FailureMessage {
+ public:
+  // A phase text: its "{}" is replaced by the trace, or the trace is
+  // appended when it has none ("Failed to save settings:\n" + trace).
+  FailureMessage(const char* phase);
+  FailureMessage(std::string phase);
+
+  // before_name + name + before_trace + trace. The name is taken as it is,
+  // so a name holding "{}" stays as written.
+  static FailureMessage naming(std::string before_name, std::string name, std::string before_trace);
+
+  // Any text made from the trace. A composition that raises shows nothing.
+  static FailureMessage composed(std::function<std::string(const std::string& trace)> compose);
+
+  std::string text(const std::string& trace) const;
+
+ private:
+  explicit FailureMessage(std::function<std::string(const std::string&)> compose, int);
+  std::function<std::string(const std::string&)> compose_;
+};
+
+// `phase` with its "{}" replaced by `trace`, or `trace` appended.
 std::string failure_text(const std::string& phase, const std::string& trace);
 
-// Shows failure_text(phase, trace) in a one-argument message box when `ui` is
-// set. A failing message box is dropped: the catch-all must never raise.
-void show_failure(py::handle ui, const std::string& phase, const std::string& trace);
+// Shows message.text(trace) in a one-argument message box through `ui`.
+// A user interface that is none or false, cannot be fetched, or whose box
+// fails shows nothing: the catch-all itself must never raise an ordinary
+// error.
+void show_failure(const UserInterface& ui, const FailureMessage& message, const std::string& trace);
 
-// The same for a failure text already composed, for texts that carry more
-// than the trace (a name that might itself hold "{}").
-void show_failure_text(py::handle ui, const std::string& text);
-
-// Runs `body`; on any error shows the phase text through `ui` (when set) and
-// returns `fallback`. `ui` may be a callable returning the user interface,
-// for catch-alls that fetch it afresh only when something failed.
-template <typename Body, typename Fallback>
-auto guarded(const std::string& phase, py::handle ui, Body&& body, Fallback&& fallback)
-    -> decltype(body()) {
+template <typename Body, typename OnError>
+auto handle_errors(Body&& body, OnError&& on_error) -> decltype(body()) {
   try {
     return std::forward<Body>(body)();
   } catch (...) {
-    show_failure(ui, phase, current_error_trace());
-    return std::forward<Fallback>(fallback)();
+    const py::error_already_set error = current_ordinary_error();
+    return std::forward<OnError>(on_error)(error);
   }
 }
 
-// The same, when the body returns nothing.
+template <typename Body, typename Fallback>
+auto guarded(const FailureMessage& message, const UserInterface& ui, Body&& body, Fallback&& fallback)
+    -> decltype(body()) {
+  return handle_errors(std::forward<Body>(body), [&](const py::error_already_set& error) -> decltype(body()) {
+    show_failure(ui, message, error_trace(error));
+    return std::forward<Fallback>(fallback)();
+  });
+}
+
+// Returns whether the body ran through.
 template <typename Body>
-bool guarded(const std::string& phase, py::handle ui, Body&& body) {
-  try {
-    std::forward<Body>(body)();
-    return true;
-  } catch (...) {
-    show_failure(ui, phase, current_error_trace());
-    return false;
-  }
+bool guarded(const FailureMessage& message, const UserInterface& ui, Body&& body) {
+  return guarded(
+      message, ui,
+      [&] {
+        std::forward<Body>(body)();
+        return true;
+      },
+      [] { return false; });
+}
+
+template <typename Body, typename Fallback>
+auto fallback_silently(Body&& body, Fallback&& fallback) -> decltype(body()) {
+  return handle_errors(std::forward<Body>(body),
+                       [&](const py::error_already_set&) -> decltype(body()) { return std::forward<Fallback>(fallback)(); });
+}
+
+// Returns whether the body ran through.
+template <typename Body>
+bool ignore_failure(Body&& body) {
+  return fallback_silently(
+      [&] {
+        std::forward<Body>(body)();
+        return true;
+      },
+      [] { return false; });
 }
 
 }  // namespace borvia

@@ -4,6 +4,7 @@
 #include <pybind11/pybind11.h>
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,40 @@ py::module_ host_cam();
 
 // adsk.core.Application.get().
 py::object host_application();
+
+// adsk.core.Application.get().userInterface, fetched now.
+py::object host_user_interface();
+
+// The default length unit text of `app`'s active product ("mm", "in"):
+// activeProduct.unitsManager.defaultLengthUnits, read now.
+py::object document_length_unit(py::handle app);
+
+// Whether a length unit text is exactly "in", the one text that selects the
+// inch thread table, inch display and inch input; every other is metric.
+bool is_inch_unit(py::handle unit);
+
+// The user interface a step reports through: one it was handed, the
+// host's own fetched only when it is asked for (by a catch-all that has a
+// failure to show), or whatever a variable of the step holds by then.
+class UserInterface {
+ public:
+  // The handle a step was given; none stands for no user interface.
+  UserInterface(py::handle given);
+
+  static UserInterface fetched_late();
+
+  // `*slot` as it is when asked: for a step that obtains its user interface
+  // as its own first action. `slot` must outlive this object.
+  static UserInterface held_in(const py::object* slot);
+
+  // The user interface now; a late fetch raises when the host cannot give
+  // it.
+  py::object get() const;
+
+ private:
+  explicit UserInterface(std::function<py::object()> source);
+  std::function<py::object()> source_;
+};
 
 // The `count` values of an iterable, unpacked as the interpreter's
 // `a, b, ... = values` does it: a ValueError for too few or too many, a

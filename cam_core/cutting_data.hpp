@@ -1,0 +1,43 @@
+// Spindle speed and feeds from a preset's cutting data within the machine's
+// limits: plain values in, the numbers to write out.
+#pragma once
+
+#include <optional>
+
+#include "cutting_number.hpp"
+
+namespace cam_core {
+
+// The limits of the machine settings, as the settings file holds them.
+struct MachineLimits {
+  Number max_spindle_rpm;
+  Number max_feed_mmpm;
+};
+
+// When the settings cannot be had or used: the speed stays as computed.
+inline const Number UNCAPPED = Number::whole(999999);
+
+// (Vc × 1000) / (π × D), rounded half to even to a whole float.
+Number spindle_speed(const Number& cutting_speed_m_per_min, double tool_dia_mm);
+
+// The speed, or the spindle limit in its own type when that is smaller.
+Number capped_speed(const Number& speed, const MachineLimits& limits);
+
+struct DrillingFeeds {
+  Number per_revolution;  // mm
+  Number plunge;          // mm/min
+};
+
+// The tier's feed per revolution, lowered so that speed × feed stays within
+// the feed limit.
+DrillingFeeds drilling_feeds(const Number& feed_per_revolution, const Number& speed, const Number& feed_limit);
+
+struct MillingFeeds {
+  Number cutting;  // mm/min
+  Number plunge;   // mm/min
+};
+
+MillingFeeds milling_feeds(const Number& speed, const Number& feed_per_tooth, const Number& flutes,
+                           const Number& feed_limit);
+
+}  // namespace cam_core

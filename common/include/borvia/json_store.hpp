@@ -1,0 +1,45 @@
+// The add-in's two JSON store files (the user's presets and the machine
+// settings): each read whole as UTF-8 and written whole, through a new file
+// that replaces the old one.
+#pragma once
+
+#include <pybind11/pybind11.h>
+
+#include <string>
+
+namespace borvia {
+
+namespace py = pybind11;
+
+// A path as the file helpers take it: the interpreter's os.fsencode(path),
+// bytes in the file-system encoding, so that any name the interpreter can
+// open works. The one way a store turns its path into native form.
+std::string native_path(py::handle path);
+
+enum class JsonFileState {
+  missing,     // nothing at the path
+  parsed,      // valid JSON: `value` holds it
+  corrupted,   // not valid JSON (also an empty file or one with a byte-order mark)
+  unreadable,  // cannot be opened or read, or not UTF-8: `error` says why
+};
+
+struct JsonFile {
+  JsonFileState state;
+  py::object value;
+  std::string error;
+};
+
+// Reads the file at `path` (any path the interpreter takes) as UTF-8 and
+// parses it with the interpreter's JSON reader; object members keep the
+// file's order and a key given twice counts with its last value. A
+// byte-order mark is left in the text, where the reader rejects it. Never
+// raises for file or content errors.
+JsonFile read_json_file(py::handle path);
+
+// Replaces the store file at `path` with `text`. An existing file that does
+// not hold a JSON object is first kept beside it, so that a hand edit the
+// store could not read is not lost to the save. Raises OSError when the
+// file cannot be written; the previous file is then left as it was.
+void save_json_object_file(py::handle path, const std::string& text);
+
+}  // namespace borvia
