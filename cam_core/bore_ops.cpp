@@ -79,9 +79,9 @@ RoughPasses rough_passes(double hole_dia_mm, double rough_dia_mm, double stepove
   return {count, step_mm};
 }
 
-std::string bore_name(const char* kind, double hole_dia_cm, const ToolChoice& tool) {
-  return std::string("Bore ") + kind + " " + DIAMETER_SIGN + fmt_dia(hole_dia_cm) + " (T" + fmt_dia(tool.diameter_cm) +
-         ")";
+// `hole_text` is the group's diameter text, formatted once for both names.
+std::string bore_name(const char* kind, const std::string& hole_text, const ToolChoice& tool) {
+  return std::string("Bore ") + kind + " " + DIAMETER_SIGN + hole_text + " (T" + fmt_dia(tool.diameter_cm) + ")";
 }
 
 OperationPlan bore_plan(std::string name, py::object tool, const std::vector<py::object>& faces) {
@@ -99,9 +99,9 @@ OperationPlan bore_plan(std::string name, py::object tool, const std::vector<py:
   return plan;
 }
 
-OperationPlan rough_plan(double hole_dia_cm, const ToolChoice& tool, const RoughPasses& passes,
+OperationPlan rough_plan(const std::string& hole_text, const ToolChoice& tool, const RoughPasses& passes,
                          const std::vector<py::object>& faces) {
-  OperationPlan plan = bore_plan(bore_name("Rough", hole_dia_cm, tool), tool.tool, faces);
+  OperationPlan plan = bore_plan(bore_name("Rough", hole_text, tool), tool.tool, faces);
   plan.steps.push_back(set_expression("useStockToLeave", "true"));
   plan.steps.push_back(let_host_process_events());
   plan.steps.push_back(set_expression("stockToLeave", "0.2 mm"));
@@ -113,8 +113,8 @@ OperationPlan rough_plan(double hole_dia_cm, const ToolChoice& tool, const Rough
   return plan;
 }
 
-OperationPlan finish_plan(double hole_dia_cm, const ToolChoice& tool, const std::vector<py::object>& faces) {
-  OperationPlan plan = bore_plan(bore_name("Finish", hole_dia_cm, tool), tool.tool, faces);
+OperationPlan finish_plan(const std::string& hole_text, const ToolChoice& tool, const std::vector<py::object>& faces) {
+  OperationPlan plan = bore_plan(bore_name("Finish", hole_text, tool), tool.tool, faces);
   plan.steps.push_back(set_expression("useStockToLeave", "false"));
   plan.steps.push_back(set_expression("plungeAngle", "4 deg"));
   return plan;
@@ -143,8 +143,9 @@ py::object bore_milling_ops(py::handle holes_list, py::handle setup, py::handle 
 
     const RoughPasses passes = rough_passes(dia_mm, rough_dia_mm, ratios.stepover_ceiling);
     // A rough operation the host did not create still leaves its finish.
-    add_created(create_operation(rough_plan(hole_dia_cm, rough, passes, faces), target), created);
-    add_created(create_operation(finish_plan(hole_dia_cm, finish, faces), target), created);
+    const std::string hole_text = fmt_dia(hole_dia_cm);
+    add_created(create_operation(rough_plan(hole_text, rough, passes, faces), target), created);
+    add_created(create_operation(finish_plan(hole_text, finish, faces), target), created);
   }
   return created;
 }

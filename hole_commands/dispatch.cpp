@@ -3,6 +3,7 @@
 #include "main_dialog.hpp"
 #include "shared_state.hpp"
 
+#include <borvia/dialog_inputs.hpp>
 #include <borvia/guard.hpp>
 #include <borvia/host.hpp>
 
@@ -25,7 +26,7 @@ void forward_to_dialog_module(const char* module_name, const char* function, Arg
 
 // Shown in place of the dialog of a module that could not be imported.
 void add_missing_module_box(py::handle inputs, const char* text) {
-  inputs.attr("addTextBoxCommandInput")("error", "", text, 2, true);
+  borvia::add_read_only_text_box(inputs, "error", py::str(text), 2);
 }
 
 void build_searcher_dialog(py::handle command, py::handle inputs, py::handle app, py::handle) {
