@@ -57,7 +57,7 @@ def install_library(appdata, library_file):
 
 
 def tool_text(tool):
-    return getattr(tool, "description", None) or tool.name if tool is not None else "no tool"
+    return tool.description if tool is not None else "no tool"
 
 
 def written_parameters():
@@ -181,7 +181,5 @@ def run(arguments):
 
 
 if __name__ == "__main__":
-    # Until the stand-in reads the host's export form, the sample library
-    # cannot be opened and the run stops early: reported, not failed.
     if not run(parse_arguments()):
-        print("The run did not reach its final report; see the messages above.")
+        sys.exit("The run did not reach its final report; see the messages above.")
