@@ -40,7 +40,10 @@ def parse_arguments():
     parser.add_argument("--inch", action="store_true", help="run in an inch document")
     parser.add_argument("--svg", metavar="PATH", default=str(PROJECT_DIR / "build" / "demo" / "top_view.svg"),
                         help="where to write the top view (default: %(default)s)")
-    return parser.parse_args()
+    arguments = parser.parse_args()
+    if arguments.library and not Path(arguments.library).is_file():
+        parser.error(f"--library: no such file: {arguments.library}")
+    return arguments
 
 
 def install_library(appdata, library_file):
