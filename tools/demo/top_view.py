@@ -1,6 +1,7 @@
 """A top view of the sample part as SVG: the plate, the fixtures, and each
-hole at its place and size, coloured by the operations made for it; holes
-left without machining are marked and named why."""
+hole at its place and size (the smaller steps of a stepped hole dashed),
+coloured by the operation that finishes it, ringed when chamfered; holes left
+unfinished are crossed out and named why."""
 
 from xml.sax.saxutils import escape
 
@@ -24,7 +25,7 @@ def _main_family(families):
 def render(part, outcomes):
     plate = part.description["plate"]
     width_mm, height_mm = plate["size_mm"]
-    width, height = width_mm * SCALE + 2 * MARGIN, height_mm * SCALE + 2 * MARGIN + 70
+    width, height = width_mm * SCALE + 2 * MARGIN, height_mm * SCALE + 2 * MARGIN + 30
 
     def x(mm):
         return MARGIN + mm * SCALE
@@ -47,6 +48,13 @@ def render(part, outcomes):
         out.append(f'<circle cx="{x(cx):.1f}" cy="{y(cy):.1f}" r="{radius_mm * SCALE:.1f}" fill="{fill}" '
                    f'fill-opacity="0.8" stroke="#1f2933"><title>{escape(hole["name"])}: '
                    f'{escape(", ".join(outcome.families) or outcome.reason)}</title></circle>')
+        # Smaller steps of a stepped hole, and the chamfer as a ring.
+        for wall in outcome.shape.walls[1:]:
+            out.append(f'<circle cx="{x(cx):.1f}" cy="{y(cy):.1f}" r="{wall.geometry.radius * 10.0 * SCALE:.1f}" '
+                       f'fill="none" stroke="#1f2933" stroke-dasharray="3 2"/>')
+        if "chamfer" in outcome.families:
+            out.append(f'<circle cx="{x(cx):.1f}" cy="{y(cy):.1f}" r="{radius_mm * SCALE + 2.5:.1f}" fill="none" '
+                       f'stroke="{COLOURS["chamfer"]}" stroke-width="3"/>')
         label = hole["name"] + (f" ({outcome.reason})" if outcome.reason else "")
         out.append(f'<text x="{x(cx):.1f}" y="{y(cy) + radius_mm * SCALE + 13:.1f}" text-anchor="middle" '
                    f'fill="{SKIPPED if outcome.reason else "#1f2933"}">{escape(label)}</text>')
@@ -61,8 +69,9 @@ def render(part, outcomes):
                    f'height="{(y1 - y0) * SCALE:.1f}" fill="none" stroke="#56606b" stroke-dasharray="6 4"/>')
         out.append(f'<text x="{x(x0) + 4:.1f}" y="{y(y1) - 4:.1f}" fill="#56606b">'
                    f'{escape(fixture["name"])} (fixture)</text>')
-    legend_y = height - 40
-    for n, (family, colour) in enumerate(list(COLOURS.items()) + [("skipped", SKIPPED)]):
+    legend_y = height - 36
+    legend = [(f"{family} (ring)" if family == "chamfer" else family, colour) for family, colour in COLOURS.items()]
+    for n, (family, colour) in enumerate(legend + [("unfinished", SKIPPED)]):
         lx = MARGIN + n * 105
         out.append(f'<rect x="{lx}" y="{legend_y}" width="12" height="12" fill="{colour}"/>')
         out.append(f'<text x="{lx + 16}" y="{legend_y + 10}">{family}</text>')
