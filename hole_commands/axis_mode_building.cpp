@@ -25,8 +25,6 @@ struct DirectionContext {
   py::object context_ui;
 };
 
-py::object cam_core_function(const char* name) { return cam_core_value(name); }
-
 std::string direction_folder(const char* family, long dir_num, py::handle label) {
   return std::string(family) + " Dir." + std::to_string(dir_num) + " [" + py::str(label).cast<std::string>() + "]";
 }
@@ -35,8 +33,8 @@ py::object call_drill_builder(const DirectionContext& at, const char* builder, p
   const RunSettings& s = at.settings;
   return at.axis_split.attr(builder)(holes, s.setup, s.main_lib, s.material_db, at.context_ui, folder,
                                      at.all_bodies, at.setup_z_axis, at.direction,
-                                     cam_core_function("_find_best_drill"),
-                                     cam_core_function("_apply_feeds_and_speeds"));
+                                     cam_core_value("_find_best_drill"),
+                                     cam_core_value("_apply_feeds_and_speeds"));
 }
 
 py::object call_thread_builder(const DirectionContext& at, const char* builder, py::handle holes,
@@ -44,7 +42,7 @@ py::object call_thread_builder(const DirectionContext& at, const char* builder, 
   const RunSettings& s = at.settings;
   return at.axis_split.attr(builder)(holes, s.setup, s.main_lib, s.material_db, at.context_ui, folder,
                                      at.all_bodies, at.setup_z_axis, at.direction,
-                                     cam_core_function("_apply_feeds_and_speeds"));
+                                     cam_core_value("_apply_feeds_and_speeds"));
 }
 
 py::object call_bore_builder(const DirectionContext& at, py::handle holes, py::handle folder) {
@@ -53,14 +51,14 @@ py::object call_bore_builder(const DirectionContext& at, py::handle holes, py::h
       holes, s.setup, s.main_lib, s.material_db, at.context_ui, folder, at.all_bodies, at.setup_z_axis,
       at.direction, s.bore_min_mm, bore_max_value(s), cam_core_value("ROUGH_TOOL_RATIO"),
       cam_core_value("FINISH_TOOL_RATIO"), cam_core_value("STEPOVER_CEILING"),
-      cam_core_function("_find_best_endmill"), cam_core_function("_apply_feeds_and_speeds"));
+      cam_core_value("_find_best_endmill"), cam_core_value("_apply_feeds_and_speeds"));
 }
 
 py::object call_chamfer_builder(const DirectionContext& at, py::handle holes, py::handle tool, py::handle folder) {
   const RunSettings& s = at.settings;
   return at.axis_split.attr("create_chamfer_ops_for_dir")(holes, tool, s.setup, s.material_db, at.context_ui,
                                                           folder, at.all_bodies, at.setup_z_axis, at.direction,
-                                                          cam_core_function("_apply_feeds_and_speeds"));
+                                                          cam_core_value("_apply_feeds_and_speeds"));
 }
 
 void build_setup_direction(const RunSettings& settings, py::handle wcs_holes, OperationGathering& gathering) {
@@ -133,7 +131,7 @@ void build_tilted_directions(const RunSettings& settings, py::handle axis_split,
 
 }  // namespace
 
-bool build_axis_mode(const RunSettings& settings, py::handle ui, std::optional<OperationGathering>& gathering) {
+std::optional<OperationGathering> build_axis_mode(const RunSettings& settings, py::handle ui) {
   py::object axis_split = bound("hole_3x2");
   const py::object& context = settings.context;
   py::object all_bodies = axis_split.attr("get_all_bodies_from_models")(settings.setup.attr("models"));
@@ -143,18 +141,18 @@ bool build_axis_mode(const RunSettings& settings, py::handle ui, std::optional<O
       py::arg("obstacles") = py::list(settings.setup.attr("fixtures")));
   if (!borvia::truthy(holes)) {
     borvia::message_box(ui, kNoHoles);
-    return false;
+    return std::nullopt;
   }
   const std::vector<py::object> split =
       borvia::unpack(axis_split.attr("split_by_direction")(holes, context[py::str("setup_z_axis")]), 2);
   const py::object& wcs_holes = split[0];
   const py::object& tilted_directions = split[1];
 
-  gathering.emplace();
-  if (borvia::truthy(wcs_holes)) build_setup_direction(settings, wcs_holes, *gathering);
+  OperationGathering gathering;
+  if (borvia::truthy(wcs_holes)) build_setup_direction(settings, wcs_holes, gathering);
   if (borvia::truthy(tilted_directions))
-    build_tilted_directions(settings, axis_split, all_bodies, tilted_directions, *gathering);
-  return true;
+    build_tilted_directions(settings, axis_split, all_bodies, tilted_directions, gathering);
+  return gathering;
 }
 
 }  // namespace hole_commands

@@ -8,12 +8,14 @@
 
 #include <pybind11/pybind11.h>
 
+#include <optional>
+
 namespace hole_commands {
 
 namespace py = pybind11;
 
-// False when axis_split found no hole (after telling the user): the run
-// ends there, before any operation collection is made.
-bool build_axis_mode(const RunSettings& settings, py::handle ui, std::optional<OperationGathering>& gathering);
+// The operations made; nothing when axis_split found no hole (after telling
+// the user): the run ends there, before any operation collection is made.
+std::optional<OperationGathering> build_axis_mode(const RunSettings& settings, py::handle ui);
 
 }  // namespace hole_commands

@@ -40,7 +40,8 @@ void run_main_command(py::handle app, py::handle ui, py::handle inputs) {
 
   std::optional<OperationGathering> gathering;
   if (settings->axis_mode) {
-    if (!build_axis_mode(*settings, ui, gathering)) return;
+    gathering = build_axis_mode(*settings, ui);
+    if (!gathering) return;
   } else {
     py::object holes = recognised_holes(*settings, ui);
     if (holes.is_none()) return;
