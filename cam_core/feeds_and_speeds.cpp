@@ -185,7 +185,8 @@ void register_feeds_and_heights(py::module_& m) {
       },
       py::arg("opIn"), py::arg("tool"), py::arg("material_db"), py::arg("operation_type"), py::arg("ui"));
   m.def(
-      "_get_feed_for_dia", [](py::object fn_tiers, py::object tool_dia_mm) { return feed_for_dia(fn_tiers, tool_dia_mm); },
+      "_get_feed_for_dia",
+      [](py::object fn_tiers, py::object tool_dia_mm) { return feed_for_dia(fn_tiers, tool_dia_mm); },
       py::arg("fn_tiers"), py::arg("tool_dia_mm"));
   m.def(
       "_apply_heights_from_settings", [](py::object op) { apply_heights_from_settings(op); }, py::arg("op"));
