@@ -4,6 +4,7 @@
 
 #include "borvia/guard.hpp"
 #include "borvia/host.hpp"
+#include "borvia/interpreter.hpp"
 
 namespace cam_core {
 namespace {
@@ -16,13 +17,6 @@ struct Ray {
   py::object direction;
   py::object face_type;  // BRepEntityTypes.BRepFaceEntityType
 };
-
-// The interpreter's truth of a value.
-bool truthy(py::handle value) {
-  const int result = PyObject_IsTrue(value.ptr());
-  if (result < 0) throw py::error_already_set();
-  return result == 1;
-}
 
 // The host's own defaults stand for the search's other arguments.
 bool meets_face(py::handle component, py::handle origin, py::handle direction, py::handle face_type) {
@@ -66,7 +60,7 @@ bool obstacle_blocks(py::handle item, py::handle occurrence_type, py::handle bod
   if (py::isinstance(item, occurrence_type)) return meets_face_through(item, item, "component", ray);
   if (!py::isinstance(item, body_type)) return false;
   const py::object context = item.attr("assemblyContext");
-  if (truthy(context)) return meets_face_through(context, item, "parentComponent", ray);
+  if (borvia::truthy(context)) return meets_face_through(context, item, "parentComponent", ray);
   return meets_face(item.attr("parentComponent"), ray.start, ray.direction, ray.face_type);
 }
 
@@ -86,7 +80,7 @@ bool test_accessibility(py::handle top_center_pt, py::handle entry_dir, py::hand
   for (py::handle body : all_bodies) {
     if (meets_face(body.attr("parentComponent"), ray.start, ray.direction, ray.face_type)) return false;
   }
-  if (!truthy(obstacles)) return true;
+  if (!borvia::truthy(obstacles)) return true;
 
   const py::object occurrence_type = fusion.attr("Occurrence");
   const py::object body_type = fusion.attr("BRepBody");

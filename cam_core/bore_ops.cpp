@@ -16,7 +16,7 @@
 #include "operation_writer.hpp"
 #include "registration.hpp"
 #include "tool_choice.hpp"
-#include "truth.hpp"
+#include "borvia/interpreter.hpp"
 
 namespace cam_core {
 namespace {
@@ -126,7 +126,7 @@ void add_created(const py::object& operation, const py::object& created) {
 py::object bore_milling_ops(py::handle holes_list, py::handle setup, py::handle library, py::handle preset,
                             py::handle bore_min_mm, py::handle bore_max_mm, py::handle ui, py::handle folder_ops) {
   const py::object created = new_operation_collection();
-  if (!is_truthy(holes_list)) return created;
+  if (!borvia::truthy(holes_list)) return created;
   const BoreRatios ratios = current_ratios();
   const BoreWindow window{real_from(bore_min_mm, "bore_min_mm"),
                           bore_max_mm.is_none() ? std::nullopt

@@ -12,7 +12,7 @@
 #include "operation_writer.hpp"
 #include "registration.hpp"
 #include "tool_choice.hpp"
-#include "truth.hpp"
+#include "borvia/interpreter.hpp"
 
 namespace cam_core {
 namespace {
@@ -43,7 +43,7 @@ OperationPlan chamfer_plan(py::object spot_drill, double spot_drill_dia_cm, cons
 py::object chamfer_ops(py::handle holes_list, py::handle spot_drill, py::handle setup, py::handle preset, py::handle ui,
                        py::handle folder_ops) {
   const py::object created = new_operation_collection();
-  if (!is_truthy(holes_list) || spot_drill.is_none()) return created;
+  if (!borvia::truthy(holes_list) || spot_drill.is_none()) return created;
   const std::optional<py::object> diameter = tool_diameter(spot_drill);
   if (!diameter) {
     borvia::message_box(ui, "Error: Could not read tool_diameter from Chamfer tool '" +

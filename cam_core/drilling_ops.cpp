@@ -16,7 +16,7 @@
 #include "operation_writer.hpp"
 #include "registration.hpp"
 #include "tool_choice.hpp"
-#include "truth.hpp"
+#include "borvia/interpreter.hpp"
 
 namespace cam_core {
 namespace {
@@ -157,7 +157,7 @@ DrillGroups tap_drill_groups(const std::vector<py::object>& holes) {
 py::object drilling_ops(py::handle holes_list, py::handle setup, py::handle library, py::handle preset, py::handle ui,
                         py::handle folder_ops) {
   const py::object created = new_operation_collection();
-  if (!is_truthy(holes_list)) return created;
+  if (!borvia::truthy(holes_list)) return created;
   const std::vector<py::object> holes = hole_records(holes_list);
   const BuildTarget target{setup, folder_ops, preset, ui};
   add_centre_drilling(holes, CENTER_DRILL_NORMAL_HOLES, library, target, created);
@@ -168,7 +168,7 @@ py::object drilling_ops(py::handle holes_list, py::handle setup, py::handle libr
 py::object tap_drills(py::handle holes_list, py::handle setup, py::handle library, py::handle preset, py::handle ui,
                       py::handle folder_ops) {
   const py::object created = new_operation_collection();
-  if (!is_truthy(holes_list)) return created;
+  if (!borvia::truthy(holes_list)) return created;
   const std::vector<py::object> holes = hole_records(holes_list);
   const BuildTarget target{setup, folder_ops, preset, ui};
   add_centre_drilling(holes, CENTER_DRILL_TAPPED_HOLES, library, target, created);

@@ -16,7 +16,7 @@
 #include "operation_writer.hpp"
 #include "registration.hpp"
 #include "tool_choice.hpp"
-#include "truth.hpp"
+#include "borvia/interpreter.hpp"
 
 namespace cam_core {
 namespace {
@@ -82,7 +82,7 @@ OperationPlan tapping_plan(const ThreadGroupKey& group, py::object tap, const st
 py::object tapping_ops(py::handle holes_list, py::handle setup, py::handle library, py::handle preset, py::handle ui,
                        py::handle folder_ops) {
   const py::object created = new_operation_collection();
-  if (!is_truthy(holes_list)) return created;
+  if (!borvia::truthy(holes_list)) return created;
   const ThreadGroups groups = tapping_groups(hole_records(holes_list));
   const BuildTarget target{setup, folder_ops, preset, ui};
   for (const auto& [group, faces] : groups) {
@@ -182,7 +182,7 @@ OperationPlan thread_milling_plan(const ThreadGroupKey& group, py::object thread
 py::object thread_milling_ops(py::handle holes_list, py::handle setup, py::handle library, py::handle preset,
                               py::handle ui, py::handle folder_ops) {
   const py::object created = new_operation_collection();
-  if (!is_truthy(holes_list)) return created;
+  if (!borvia::truthy(holes_list)) return created;
   const ThreadGroups groups = thread_milling_groups(hole_records(holes_list));
   const BuildTarget target{setup, folder_ops, preset, ui};
   for (const auto& [group, faces] : groups) {

@@ -3,6 +3,7 @@
 #include "main_dialog.hpp"
 #include "shared_state.hpp"
 
+#include <borvia/dialog_inputs.hpp>
 #include <borvia/guard.hpp>
 #include <borvia/host.hpp>
 
@@ -15,13 +16,6 @@ constexpr const char* kCreatedFailed = "Command Created Failed:\n{}";
 constexpr const char* kInputChangedFailed = "Input Changed Failed:\n{}";
 constexpr const char* kExecuteFailed = "Command Execution Failed:\n{}";
 
-py::object command_id_of(py::handle command) { return command.attr("parentCommandDefinition").attr("id"); }
-
-// `constant` names one of cam_core's command ids.
-bool is_command(py::handle command_id, const char* constant) {
-  return command_id.equal(cam_core_value(constant));
-}
-
 // Calls `function` of the dialog module bound under `module_name` when that
 // module is present; a missing dialog module makes its command do nothing.
 template <typename... Args>
@@ -32,10 +26,10 @@ void forward_to_dialog_module(const char* module_name, const char* function, Arg
 
 // Shown in place of the dialog of a module that could not be imported.
 void add_missing_module_box(py::handle inputs, const char* text) {
-  inputs.attr("addTextBoxCommandInput")("error", "", text, 2, true);
+  borvia::add_read_only_text_box(inputs, "error", py::str(text), 2);
 }
 
-void build_searcher_dialog(py::handle command, py::handle inputs, py::handle app) {
+void build_searcher_dialog(py::handle command, py::handle inputs, py::handle app, py::handle) {
   py::object searcher = bound("hole_searcher");
   if (searcher.is_none()) {
     add_missing_module_box(inputs, "Error: locator_ui not found.");
@@ -48,7 +42,7 @@ void build_searcher_dialog(py::handle command, py::handle inputs, py::handle app
   command.attr("isCancelButtonDisplayed") = false;
 }
 
-void build_material_dialog(py::handle command, py::handle inputs, py::handle app) {
+void build_material_dialog(py::handle command, py::handle inputs, py::handle app, py::handle) {
   inputs.attr("addImageCommandInput")("materialLogoImage", "", resource_file("IconMat.png"));
   add_kept_handler(command.attr("inputChanged"), "InputChangedHandler");
   command.attr("okButtonText") = "Save and Close";
@@ -59,7 +53,7 @@ void build_material_dialog(py::handle command, py::handle inputs, py::handle app
     editor.attr("create_ui")(inputs, app);
 }
 
-void build_settings_dialog(py::handle command, py::handle inputs, py::handle app) {
+void build_settings_dialog(py::handle command, py::handle inputs, py::handle app, py::handle) {
   add_kept_handler(command.attr("inputChanged"), "InputChangedHandler");
   command.attr("okButtonText") = "Save Settings";
   py::object settings = bound("machine_settings");
@@ -67,6 +61,60 @@ void build_settings_dialog(py::handle command, py::handle inputs, py::handle app
     add_missing_module_box(inputs, "Error: machine_limits not found.");
   else
     settings.attr("create_ui")(inputs, app);
+}
+
+// The main dialog follows its own check boxes.
+void build_main_command_dialog(py::handle command, py::handle inputs, py::handle app, py::handle ui) {
+  add_kept_handler(command.attr("inputChanged"), "InputChangedHandler");
+  build_main_dialog(command, inputs, app, ui);
+}
+
+void follow_main_command_change(py::handle inputs, py::handle changed_input, py::handle) {
+  follow_main_dialog_change(inputs, changed_input);
+}
+
+void forward_material_change(py::handle inputs, py::handle changed_input, py::handle ui) {
+  forward_to_dialog_module("manage_materials", "handle_input_changed", inputs, changed_input, ui);
+}
+
+void forward_settings_change(py::handle inputs, py::handle changed_input, py::handle ui) {
+  forward_to_dialog_module("machine_settings", "handle_input_changed", inputs, changed_input, ui);
+}
+
+void forward_material_execute(py::handle inputs, py::handle ui) {
+  forward_to_dialog_module("manage_materials", "handle_execute", inputs, ui);
+}
+
+void forward_settings_execute(py::handle inputs, py::handle ui) {
+  forward_to_dialog_module("machine_settings", "handle_execute", inputs, ui);
+}
+
+// What each command does on each of its events; an event a command has no
+// entry for does nothing.
+struct CommandRoute {
+  const char* id_constant;  // the name of cam_core's constant holding the command id
+  void (*build)(py::handle command, py::handle inputs, py::handle app, py::handle ui);
+  void (*input_changed)(py::handle inputs, py::handle changed_input, py::handle ui);
+  void (*execute)(py::handle inputs, py::handle ui);
+};
+
+// The searcher only reports, so OK does nothing; the main command's run is
+// not built yet.
+constexpr CommandRoute kRoutes[] = {
+    {"COMMAND_ID_DRILL", build_main_command_dialog, follow_main_command_change, nullptr},
+    {"COMMAND_ID_SEARCH", build_searcher_dialog, nullptr, nullptr},
+    {"COMMAND_ID_MATERIAL", build_material_dialog, forward_material_change, forward_material_execute},
+    {"COMMAND_ID_SETTINGS", build_settings_dialog, forward_settings_change, forward_settings_execute},
+};
+
+// The route of the command whose definition `command` came from, or none
+// for a command of another add-in. The ids are cam_core's, read at each use.
+const CommandRoute* route_of(py::handle command) {
+  const py::object command_id = command.attr("parentCommandDefinition").attr("id");
+  for (const CommandRoute& route : kRoutes) {
+    if (command_id.equal(cam_core_value(route.id_constant))) return &route;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -77,21 +125,12 @@ void on_command_created(py::handle args) {
   borvia::guarded(kCreatedFailed, borvia::UserInterface::fetched_late(), [&] {
     py::object command = args.attr("command");
     py::object inputs = command.attr("commandInputs");
-    py::object command_id = command_id_of(command);
+    const CommandRoute* route = route_of(command);
     py::object app = borvia::host_application();
     py::object ui = app.attr("userInterface");
 
     add_kept_handler(command.attr("execute"), "CommandExecuteHandler");
-    if (is_command(command_id, "COMMAND_ID_DRILL")) {
-      add_kept_handler(command.attr("inputChanged"), "InputChangedHandler");
-      build_main_dialog(command, inputs, app, ui);
-    } else if (is_command(command_id, "COMMAND_ID_SEARCH")) {
-      build_searcher_dialog(command, inputs, app);
-    } else if (is_command(command_id, "COMMAND_ID_MATERIAL")) {
-      build_material_dialog(command, inputs, app);
-    } else if (is_command(command_id, "COMMAND_ID_SETTINGS")) {
-      build_settings_dialog(command, inputs, app);
-    }
+    if (route) route->build(command, inputs, app, ui);
   });
 }
 
@@ -104,15 +143,8 @@ void on_input_changed(py::handle args) {
     py::object command = changed_input.attr("parentCommand");
     if (command.is_none()) return;
     py::object inputs = command.attr("commandInputs");
-    py::object command_id = command_id_of(command);
-
-    if (is_command(command_id, "COMMAND_ID_DRILL")) {
-      follow_main_dialog_change(inputs, changed_input);
-    } else if (is_command(command_id, "COMMAND_ID_MATERIAL")) {
-      forward_to_dialog_module("manage_materials", "handle_input_changed", inputs, changed_input, ui);
-    } else if (is_command(command_id, "COMMAND_ID_SETTINGS")) {
-      forward_to_dialog_module("machine_settings", "handle_input_changed", inputs, changed_input, ui);
-    }
+    const CommandRoute* route = route_of(command);
+    if (route && route->input_changed) route->input_changed(inputs, changed_input, ui);
   });
 }
 
@@ -120,16 +152,9 @@ void on_command_execute(py::handle args) {
   py::object ui = borvia::host_user_interface();
   borvia::guarded(kExecuteFailed, ui, [&] {
     py::object command = args.attr("command");
-    py::object command_id = command_id_of(command);
+    const CommandRoute* route = route_of(command);
     py::object inputs = command.attr("commandInputs");
-
-    if (is_command(command_id, "COMMAND_ID_SEARCH")) return;  // the report is all it does
-    if (is_command(command_id, "COMMAND_ID_DRILL")) return;   // the main command's run is not built yet
-    if (is_command(command_id, "COMMAND_ID_MATERIAL")) {
-      forward_to_dialog_module("manage_materials", "handle_execute", inputs, ui);
-    } else if (is_command(command_id, "COMMAND_ID_SETTINGS")) {
-      forward_to_dialog_module("machine_settings", "handle_execute", inputs, ui);
-    }
+    if (route && route->execute) route->execute(inputs, ui);
   });
 }
 

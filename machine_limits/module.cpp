@@ -15,4 +15,5 @@ BORVIA_MODULE(machine_limits, m) {
     py::module_::import(name);
   machine_limits::register_store(m);
   machine_limits::register_peck_depth(m);
+  machine_limits::register_dialog(m);
 }

@@ -13,5 +13,8 @@ namespace py = pybind11;
 void register_store(py::module_& m);
 // get_peck_depth_mm.
 void register_peck_depth(py::module_& m);
+// _settings_state and the dialog's create_ui, handle_input_changed,
+// handle_execute.
+void register_dialog(py::module_& m);
 
 }  // namespace machine_limits

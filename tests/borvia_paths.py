@@ -6,4 +6,5 @@ from pathlib import Path
 PROJECT_DIR = Path(__file__).resolve().parent.parent
 ADDIN_DIR = Path(os.environ.get("BORVIA_ADDIN_DIR", PROJECT_DIR / "build" / "Borvia")).resolve()
 STANDIN_DIR = PROJECT_DIR / "standin"
-PROBES_DIR = PROJECT_DIR / "build" / "probes"
+# The probes lie beside the add-in folder, wherever the build put that.
+PROBES_DIR = ADDIN_DIR.parent / "probes"

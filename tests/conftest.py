@@ -29,6 +29,21 @@ atexit.register(shutil.rmtree, os.environ["APPDATA"], True)
 
 from testkit.pytest_plugin import appdata, fresh_host, host_state  # noqa: E402,F401
 
+AS_ROOT = hasattr(os, "geteuid") and os.geteuid() == 0
+
+
+def pytest_configure(config):
+    config.addinivalue_line(
+        "markers", "permissions: needs file permissions to hold; CI runs these as an unprivileged user")
+
+
+def pytest_collection_modifyitems(items):
+    # Root reads and writes whatever the permissions say.
+    skip_as_root = pytest.mark.skip(reason="root passes over file permissions; .ci/run runs this unprivileged")
+    for item in items:
+        if AS_ROOT and item.get_closest_marker("permissions"):
+            item.add_marker(skip_as_root)
+
 
 class FreshPython:
     """Runs a script in a new interpreter with the add-in folder and the

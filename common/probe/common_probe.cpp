@@ -3,6 +3,7 @@
 
 #include "borvia/files.hpp"
 #include "borvia/guard.hpp"
+#include "borvia/interpreter.hpp"
 #include "borvia/module_path.hpp"
 #include "borvia/numbers.hpp"
 #include "borvia/thread_lookup.hpp"
@@ -47,5 +48,9 @@ PYBIND11_MODULE(borvia_common_probe, m) {
     if (!match) return py::none();
     return py::make_tuple(match->designation, match->row);
   });
+  m.def("truthy", &borvia::truthy);
+  m.def("equals", &borvia::equals);
+  m.def("contains", &borvia::contains);
+  m.def("sorted", &borvia::sorted, py::arg("iterable"), py::arg("key") = py::none());
   m.def("raise_cpp", [](const std::string& what) { throw std::runtime_error(what); });
 }

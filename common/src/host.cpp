@@ -10,6 +10,12 @@ py::module_ host_cam() { return py::module_::import("adsk.cam"); }
 
 py::object host_application() { return host_core().attr("Application").attr("get")(); }
 
+py::object document_length_unit(py::handle app) {
+  return app.attr("activeProduct").attr("unitsManager").attr("defaultLengthUnits");
+}
+
+bool is_inch_unit(py::handle unit) { return unit.equal(py::str("in")); }
+
 py::object host_user_interface() { return host_application().attr("userInterface"); }
 
 UserInterface::UserInterface(std::function<py::object()> source) : source_(std::move(source)) {}

@@ -10,8 +10,20 @@ double round_to(double value, int decimals) {
   return py::module_::import("builtins").attr("round")(value, decimals).cast<double>();
 }
 
+double round_significant(double value, int digits) {
+  const py::module_ builtins = py::module_::import("builtins");
+  const std::string format = "." + std::to_string(digits) + "g";
+  return builtins.attr("float")(builtins.attr("format")(value, format)).cast<double>();
+}
+
 py::int_ round_whole(double value) {
   return py::module_::import("builtins").attr("round")(value);
+}
+
+double real_value(py::handle value) {
+  const double real = PyFloat_AsDouble(value.ptr());
+  if (real == -1.0 && PyErr_Occurred()) throw py::error_already_set();
+  return real;
 }
 
 std::string fixed_text(double value, int decimals) {

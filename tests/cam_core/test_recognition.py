@@ -263,7 +263,7 @@ def test_a_counterbored_tapped_hole_is_matched_on_its_smallest_wall(host_state):
 
 
 def test_an_inch_document_matches_against_the_inch_table():
-    un_threads = pytest.importorskip("un_threads")
+    import un_threads
     state = host.install(units="in")
     [record] = analyse(state, plate_with(([(0.5118, None)], THROUGH)))
     assert record["thread_designation"] == "1/4-20 UNC"

@@ -6,12 +6,12 @@ import sys
 
 import pytest
 from adsk._host import RECORDER
-from testkit.host import change
+from testkit import host
 
 from borvia_paths import PROBES_DIR
 
 sys.path.insert(0, str(PROBES_DIR))
-probe = pytest.importorskip("borvia_common_probe")
+import borvia_common_probe as probe  # noqa: E402
 
 
 @pytest.mark.parametrize("value, text", [
@@ -54,8 +54,7 @@ def test_replace_file_writes_whole_file_and_leaves_no_temporary(tmp_path):
     assert os.listdir(tmp_path) == ["store.json"]
 
 
-@pytest.mark.skipif(os.geteuid() == 0 if hasattr(os, "geteuid") else False,
-                    reason="root ignores folder permissions")
+@pytest.mark.permissions
 def test_failed_replace_keeps_old_file_and_raises_os_error(tmp_path):
     target = tmp_path / "store.json"
     target.write_text("old")
@@ -186,9 +185,14 @@ def test_late_user_interface_is_fetched_only_at_a_failure(host_state):
     assert message.text.startswith("X:\nTraceback") and message.title == ""
 
 
-def test_late_user_interface_the_host_cannot_give_shows_nothing(host_state):
-    change(host_state.app, "userInterface", None)
+@pytest.mark.parametrize("break_host", [
+    lambda state: host.app_get_raises(),
+    lambda state: host.change(state.app, "userInterface", None),
+], ids=["get raises", "no user interface"])
+def test_late_user_interface_the_host_cannot_give_shows_nothing(host_state, break_host):
+    break_host(host_state)
     assert probe.guarded("X:\n{}", "late", failing_body) == "fallback"
+    assert host_state.ui.messages == []
 
 
 def test_named_message_keeps_the_name_as_written():
@@ -196,3 +200,44 @@ def test_named_message_keeps_the_name_as_written():
     probe.guarded("Failed for:\n", ui, failing_body, name="Tap {}")
     assert ui.texts[0].startswith("Failed for:\nTap {}\n\nTraceback (most recent call last):\n")
     assert ui.texts[0].endswith("ValueError: bad value\n")
+
+
+class Refusing:
+    """A value whose every comparison, truth and membership test raises."""
+
+    def __eq__(self, other):
+        raise ValueError("no ==")
+
+    def __bool__(self):
+        raise ValueError("no truth")
+
+    def __contains__(self, item):
+        raise ValueError("no in")
+
+    __hash__ = None
+
+
+@pytest.mark.parametrize("call, expected", [
+    (lambda: probe.truthy([]), False),
+    (lambda: probe.truthy(0.0), False),
+    (lambda: probe.truthy("0"), True),
+    (lambda: probe.equals(1, 1.0), True),
+    (lambda: probe.equals(float("nan"), float("nan")), False),
+    (lambda: probe.contains("1 1/2-6 UNC", "1/2"), True),
+    (lambda: probe.contains({"M12": 1}, "M1"), False),
+    (lambda: probe.sorted(["b", "B", "a"]), ["B", "a", "b"]),
+    (lambda: probe.sorted(["x2", "y1", "z2", "w1"], key=lambda t: t[1]), ["y1", "w1", "x2", "z2"]),
+], ids=["empty list", "zero", "text zero", "int and float", "nan", "text part", "dict key",
+        "code points", "stable by key"])
+def test_interpreter_operations_answer_as_the_interpreter(call, expected):
+    assert call() == expected
+
+
+@pytest.mark.parametrize("call, text", [
+    (lambda: probe.truthy(Refusing()), "no truth"),
+    (lambda: probe.equals(Refusing(), 1), "no =="),
+    (lambda: probe.contains(Refusing(), 1), "no in"),
+], ids=["truth", "equality", "membership"])
+def test_interpreter_operations_pass_the_values_own_error_on(call, text):
+    with pytest.raises(ValueError, match=text):
+        call()

@@ -3,6 +3,7 @@ whose window widened by 1e-05 mm holds a diameter. The index answers by
 binary search; the walk over the rows below is the definition it must
 agree with."""
 
+import importlib
 import math
 import sys
 
@@ -11,7 +12,7 @@ import pytest
 from borvia_paths import PROBES_DIR
 
 sys.path.insert(0, str(PROBES_DIR))
-probe = pytest.importorskip("borvia_common_probe")
+import borvia_common_probe as probe  # noqa: E402
 
 SLACK_MM = 1e-05
 
@@ -37,7 +38,7 @@ def probes_around(table):
 
 @pytest.fixture(scope="module", params=["iso_threads", "un_threads"])
 def table(request):
-    module = pytest.importorskip(request.param)
+    module = importlib.import_module(request.param)
     return getattr(module, "ISO_THREAD_RANGES" if request.param == "iso_threads" else "UN_THREAD_RANGES")
 
 

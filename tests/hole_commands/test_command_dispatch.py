@@ -193,6 +193,22 @@ def test_a_failing_dialog_module_is_reported_with_its_trace(start, fake_dialog, 
     assert "fakeDialog" in input_ids(command)
 
 
+@pytest.mark.parametrize("command_id, module_name, failing, act", [
+    (COMMAND_ID_SEARCH, "hole_searcher", "create_ui", None),
+    (COMMAND_ID_MATERIAL, "manage_materials", "handle_input_changed",
+     lambda command: user.fire_input_changed(command, "fakeDialog")),
+    (COMMAND_ID_SETTINGS, "machine_settings", "handle_execute", user.press_ok),
+], ids=["created", "input-changed", "execute"])
+def test_an_interrupt_in_a_dialog_module_passes_to_the_host_unreported(start, fake_dialog, command_id,
+                                                                      module_name, failing, act):
+    fake_dialog(module_name, fail={failing: KeyboardInterrupt()})
+    state = start()
+    with pytest.raises(KeyboardInterrupt):
+        command = user.click_command(command_id)
+        act(command)
+    assert state.ui.messages == []
+
+
 def test_what_a_failing_hole_searcher_added_stays_without_its_buttons(start, fake_dialog):
     fake_dialog("hole_searcher", fail={"create_ui": ValueError("the dialog broke")})
     start()

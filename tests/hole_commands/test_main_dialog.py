@@ -136,24 +136,25 @@ def test_libraries_are_listed_in_code_point_order_with_the_first_selected(start,
         ("Shop/Old/mills.json", "Shop/Old/mills.json"), ("zeta.json", "zeta.json")]
 
 
-@pytest.mark.parametrize("units, table, default_key, selected_examples, first, last", [
-    ("mm", iso_threads.ISO_THREAD_RANGES, "M12", ["M120x1.5", "M125x1.5", "M12x1.75"],
+@pytest.mark.parametrize("units, table, selected, first, last", [
+    ("mm", iso_threads.ISO_THREAD_RANGES, "M12x0.5",
      ["M0.25x0.075", "M0.3x0.08", "M0.3x0.09", "M0.35x0.09"], "M1060x8"),
-    ("cm", iso_threads.ISO_THREAD_RANGES, "M12", ["M12x1.75"],
+    ("cm", iso_threads.ISO_THREAD_RANGES, "M12x0.5",
      ["M0.25x0.075", "M0.3x0.08", "M0.3x0.09", "M0.35x0.09"], "M1060x8"),
-    ("in", un_threads.UN_THREAD_RANGES, "1/2", ["1 1/2-6 UNC", "2 1/2-4 UNC", "3 1/2-4 UNC", "1/2-13 UNC"],
-     None, "4-8 UN"),
+    ("in", un_threads.UN_THREAD_RANGES, "1/2-12 UNS", None, "4-8 UN"),
 ])
 def test_thread_sizes_run_from_the_smallest_major_diameter(start, library, added_items, units, table,
-                                                           default_key, selected_examples, first, last):
+                                                           selected, first, last):
     start(units)
     command = user.click_command(COMMAND_ID_DRILL)
 
     smallest = items_of(added_items, "minThreadCut")
     by_diameter = sorted(table, key=lambda designation: table[designation][3])
     assert [name for name, _ in smallest] == by_diameter
-    assert [name for name, selected in smallest if selected] == [d for d in by_diameter if default_key in d]
-    assert set(selected_examples) <= {name for name, selected in smallest if selected}
+    # Only the first size naming the default key ("M12", "1/2") is selected,
+    # never the M125 or 3 1/2 rows that follow it.
+    assert [name for name, is_selected in smallest if is_selected] == [selected]
+    assert command.commandInputs.itemById("minThreadCut").selectedItem.name == selected
     if first is not None:
         assert by_diameter[:4] == first
     largest = items_of(added_items, "maxThreadCut")

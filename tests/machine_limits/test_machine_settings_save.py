@@ -37,8 +37,6 @@ DEFAULTS_FILE = """{
   ]
 }"""
 
-running_as_root = hasattr(os, "geteuid") and os.geteuid() == 0
-needs_permissions = pytest.mark.skipif(running_as_root, reason="root passes over file permissions")
 
 
 def test_saved_defaults_are_the_exact_file(settings_file):
@@ -96,7 +94,7 @@ def test_save_replaces_a_readable_file_without_a_copy(settings_file):
     assert same_record(machine_limits.load_settings(), DEFAULTS)
 
 
-@needs_permissions
+@pytest.mark.permissions
 def test_save_moves_aside_a_file_it_may_not_read(settings_file):
     write_settings(settings_file, '{"max_spindle_rpm": 8000}')
     settings_file.chmod(0o200)
@@ -127,7 +125,7 @@ def test_a_record_the_writer_refuses_leaves_the_old_file(settings_file):
     assert os.listdir(settings_file.parent) == [settings_file.name]
 
 
-@needs_permissions
+@pytest.mark.permissions
 def test_a_read_only_file_is_left_as_it_was(settings_file):
     write_settings(settings_file, OLD_FILE)
     settings_file.chmod(0o444)
@@ -137,7 +135,7 @@ def test_a_read_only_file_is_left_as_it_was(settings_file):
     assert machine_limits.load_settings()["max_spindle_rpm"] == 8000
 
 
-@needs_permissions
+@pytest.mark.permissions
 def test_a_read_only_folder_leaves_the_old_file(settings_file):
     write_settings(settings_file, OLD_FILE)
     settings_file.parent.chmod(0o555)

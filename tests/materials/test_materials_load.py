@@ -10,7 +10,6 @@ import materials
 NOT_AN_OBJECT = "Warning (materials): User_Materials.json does not contain a valid dictionary. Returning empty.\n"
 CORRUPTED = "Warning (materials): User_Materials.json is corrupted. Returning empty.\n"
 
-as_root = hasattr(os, "geteuid") and os.geteuid() == 0
 
 
 @pytest.mark.parametrize("contents, console", [
@@ -53,7 +52,7 @@ def test_a_folder_in_the_files_place_is_reported_as_unreadable(user_file, capsys
     assert capsys.readouterr().out == f"Error reading User_Materials.json: [Errno 21] Is a directory: '{user_file}'\n"
 
 
-@pytest.mark.skipif(as_root, reason="root reads files whatever their permissions")
+@pytest.mark.permissions
 def test_a_file_without_read_permission_is_reported_as_unreadable(user_file, capsys):
     user_file.write_text("{}")
     user_file.chmod(0)

@@ -10,7 +10,6 @@ import pytest
 import materials
 
 SAVED = "Materials saved successfully."
-as_root = hasattr(os, "geteuid") and os.geteuid() == 0
 OLD_FILE = b'{\n    "Old preset": {}\n}'
 
 
@@ -126,7 +125,6 @@ def read_only_file(user_file):
     return user_file
 
 
-needs_permissions = pytest.mark.skipif(as_root, reason="root writes whatever the permissions")
 PRESET = {"ABS (user)": {"Milling": {"Vc": 250.0, "fz": 0.15}}}
 
 
@@ -147,10 +145,10 @@ PRESET = {"ABS (user)": {"Milling": {"Vc": 250.0, "fz": 0.15}}}
                  id="data folder is a file"),
     pytest.param(read_only_folder, PRESET,
                  "Permission denied writing to:\n{path}\nError: [Errno 13] Permission denied: '{path}…'",
-                 id="read-only folder", marks=needs_permissions),
+                 id="read-only folder", marks=pytest.mark.permissions),
     pytest.param(read_only_file, PRESET,
                  "Permission denied writing to:\n{path}\nError: [Errno 13] Permission denied: '{path}'",
-                 id="read-only file", marks=needs_permissions),
+                 id="read-only file", marks=pytest.mark.permissions),
 ])
 def test_failed_save_reports_and_changes_nothing(user_file, monkeypatch, arrange, data, message):
     path = arrange(user_file)

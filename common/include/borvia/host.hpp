@@ -24,6 +24,14 @@ py::object host_application();
 // adsk.core.Application.get().userInterface, fetched now.
 py::object host_user_interface();
 
+// The default length unit text of `app`'s active product ("mm", "in"):
+// activeProduct.unitsManager.defaultLengthUnits, read now.
+py::object document_length_unit(py::handle app);
+
+// Whether a length unit text is exactly "in", the one text that selects the
+// inch thread table, inch display and inch input; every other is metric.
+bool is_inch_unit(py::handle unit);
+
 // The user interface a step reports through: one it was handed, the
 // host's own fetched only when it is asked for (by a catch-all that has a
 // failure to show), or whatever a variable of the step holds by then.

@@ -17,8 +17,16 @@ std::string number_text(double value);
 // round(value, decimals): half to even on the stored double, a float.
 double round_to(double value, int decimals);
 
+// float(format(value, ".<digits>g")): the value to that many significant
+// digits, the nearest double to the shorter decimal.
+double round_significant(double value, int digits);
+
 // round(value): half to even, an int.
 py::int_ round_whole(double value);
+
+// float(value) for a number, refusing anything else with the interpreter's
+// TypeError ("must be real number, not str").
+double real_value(py::handle value);
 
 // format(value, ".<decimals>f").
 std::string fixed_text(double value, int decimals);

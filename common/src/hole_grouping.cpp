@@ -1,11 +1,11 @@
-#include "hole_grouping.hpp"
+#include "borvia/hole_grouping.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
 
-namespace cam_core {
+namespace borvia {
 namespace {
 
 // Keys compare as numbers: 0.0 and -0.0 are one key, as they are one number.
@@ -50,4 +50,4 @@ DiameterSteps::Verdict DiameterSteps::offer(double diameter_cm) {
   return Verdict::kept;
 }
 
-}  // namespace cam_core
+}  // namespace borvia

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace cam_core {
+namespace borvia {
 
 // x and y of a circle centre in the setup's work coordinates, each rounded
 // to 6 decimals by the caller.
@@ -60,4 +60,4 @@ class DiameterSteps {
   std::vector<double> kept_;
 };
 
-}  // namespace cam_core
+}  // namespace borvia

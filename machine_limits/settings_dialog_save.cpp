@@ -1,0 +1,156 @@
+// OK in the machine settings dialog: the entries read, converted to
+// millimetres and validated (the tiers before the heights), then saved.
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "borvia/guard.hpp"
+#include "borvia/host.hpp"
+#include "borvia/numbers.hpp"
+#include "settings_dialog.hpp"
+
+namespace machine_limits {
+namespace {
+
+constexpr double MM_PER_INCH = 25.4;
+constexpr int TIER_DECIMALS = 4;
+constexpr const char* SAVE_FAILED_TEXT = "Failed to save settings:\n{}";
+constexpr const char* VALIDATION_TITLE = "Validation Error";
+
+struct Tier {
+  double min_dia_mm;
+  double max_dia_mm;
+  double peck_mm;
+};
+
+// A refusal: its message has been shown, nothing is saved.
+struct Refused {};
+
+void refuse(py::handle ui, const std::string& text, const char* title = VALIDATION_TITLE) {
+  borvia::message_box(ui, text, title);
+  throw Refused{};
+}
+
+// The number a tier text spells, or nothing. Not-a-number spells no number
+// a tier could be ordered by.
+std::optional<double> tier_number(py::handle input) {
+  try {
+    const double value = borvia::parse_float(input.attr("value").cast<std::string>());
+    if (std::isnan(value)) return std::nullopt;
+    return value;
+  } catch (const py::error_already_set& error) {
+    if (!error.matches(PyExc_ValueError)) throw;
+    return std::nullopt;
+  }
+}
+
+std::vector<Tier> read_tiers(py::handle inputs, py::handle ui, bool inch) {
+  std::vector<Tier> tiers;
+  const long long rows = peck_row_count();
+  for (long long i = 0; i < rows; ++i) {
+    const py::object min_input = inputs.attr("itemById")(min_id(i));
+    const py::object max_input = inputs.attr("itemById")(max_id(i));
+    const py::object peck_input = inputs.attr("itemById")(peck_id(i));
+    if (min_input.is_none() || max_input.is_none() || peck_input.is_none()) continue;
+    const std::string row = std::to_string(i + 1);
+    std::optional<double> values[3] = {tier_number(min_input), tier_number(max_input), tier_number(peck_input)};
+    for (const auto& value : values)
+      if (!value) refuse(ui, "Invalid number in Peck Depth row " + row + ".");
+    Tier tier{*values[0], *values[1], *values[2]};
+    if (inch) {
+      tier.min_dia_mm = borvia::round_to(tier.min_dia_mm * MM_PER_INCH, TIER_DECIMALS);
+      tier.max_dia_mm = borvia::round_to(tier.max_dia_mm * MM_PER_INCH, TIER_DECIMALS);
+      tier.peck_mm = borvia::round_to(tier.peck_mm * MM_PER_INCH, TIER_DECIMALS);
+    }
+    if (tier.peck_mm <= 0) refuse(ui, "Peck value in row " + row + " must be positive.");
+    if (!(tier.min_dia_mm < tier.max_dia_mm)) refuse(ui, "Min must be less than Max in row " + row + ".");
+    tiers.push_back(tier);
+  }
+  return tiers;
+}
+
+py::object tier_list(std::vector<Tier> tiers) {
+  std::stable_sort(tiers.begin(), tiers.end(),
+                   [](const Tier& a, const Tier& b) { return a.min_dia_mm < b.min_dia_mm; });
+  py::list list;
+  for (const Tier& tier : tiers) {
+    py::dict entry;
+    entry["min_dia_mm"] = tier.min_dia_mm;
+    entry["max_dia_mm"] = tier.max_dia_mm;
+    entry["peck_mm"] = tier.peck_mm;
+    list.append(entry);
+  }
+  return std::move(list);
+}
+
+std::string saved_message(py::handle settings, const DialogUnits& units) {
+  const double scale = units.inch ? MM_PER_INCH : 1.0;
+  const auto shown = [&](const char* key, int decimals) {
+    return borvia::fixed_text(borvia::real_value(settings[key]) / scale, decimals);
+  };
+  return "Settings saved successfully!\n\nClearance: " + shown("clearance_height_mm", 3) + " " + units.label +
+         "\nRetract: " + shown("retract_height_mm", 3) + " " + units.label +
+         "\nMax Spindle: " + borvia::number_text(settings["max_spindle_rpm"]) +
+         " RPM\nMax Feed: " + shown("max_feed_mmpm", 0) + " " + units.label + "/min";
+}
+
+bool save_from(py::handle inputs, py::handle ui) {
+  const py::object clearance = inputs.attr("itemById")("clearanceHeight");
+  const py::object retract = inputs.attr("itemById")("retractHeight");
+  const py::object spindle = inputs.attr("itemById")("maxSpindle");
+  const py::object feed = inputs.attr("itemById")("maxFeed");
+  if (clearance.is_none() || retract.is_none() || spindle.is_none() || feed.is_none())
+    refuse(ui, "Error: Could not find settings inputs.", "Save Error");
+
+  const DialogUnits units = dialog_units(borvia::host_application());
+  const py::object feed_mmpm = units.inch ? py::object(borvia::round_whole(
+                                                borvia::real_value(feed.attr("value")) * MM_PER_INCH))
+                                          : py::object(feed.attr("value"));
+
+  std::vector<Tier> tiers = read_tiers(inputs, ui, units.inch);
+  const py::object tier_records = tiers.empty()
+                                      ? py::object(py::module_::import("machine_limits")
+                                                       .attr("DEFAULT_SETTINGS")["peck_depth_tiers"])
+                                      : tier_list(std::move(tiers));
+
+  py::dict settings;
+  settings["clearance_height_mm"] = borvia::real_value(clearance.attr("value")) * 10;
+  settings["retract_height_mm"] = borvia::real_value(retract.attr("value")) * 10;
+  settings["max_spindle_rpm"] = spindle.attr("value");
+  settings["max_feed_mmpm"] = feed_mmpm;
+  settings["peck_depth_tiers"] = tier_records;
+
+  const double clearance_mm = settings["clearance_height_mm"].cast<double>();
+  const double retract_mm = settings["retract_height_mm"].cast<double>();
+  if (clearance_mm <= 0) refuse(ui, "Clearance Height must be positive.");
+  if (retract_mm <= 0) refuse(ui, "Retract Height must be positive.");
+  if (!(retract_mm < clearance_mm)) refuse(ui, "Retract Height should be less than Clearance Height.");
+
+  const py::tuple result = py::module_::import("machine_limits").attr("save_settings")(settings);
+  if (!py::bool_(result[0])) refuse(ui, py::str(result[1]).cast<std::string>(), "Save Error");
+  borvia::message_box(ui, saved_message(settings, units), "Settings Saved");
+  return true;
+}
+
+bool handle_execute(py::handle inputs, py::handle ui) {
+  return borvia::guarded(
+      SAVE_FAILED_TEXT, ui,
+      [&] {
+        try {
+          return save_from(inputs, ui);
+        } catch (const Refused&) {
+          return false;
+        }
+      },
+      [] { return false; });
+}
+
+}  // namespace
+
+void register_dialog_save(py::module_& m) {
+  m.def("handle_execute", &handle_execute, py::arg("inputs"), py::arg("ui"));
+}
+
+}  // namespace machine_limits

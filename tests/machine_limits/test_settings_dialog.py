@@ -1,0 +1,335 @@
+"""The "Machine Settings" dialog opened by the scripted user: its inputs in
+each document unit, Add and Remove Row, the refusals on OK and the save."""
+
+import json
+import os
+
+import pytest
+
+import machine_limits
+from adsk._ui import StringValueCommandInput, TableCommandInput
+from testkit import host, user
+
+from machine_settings_files import DEFAULTS, same_record, write_settings
+
+COMMAND_ID_SETTINGS = "VantrelTools_Settings_v1"
+MM_ROWS = [["0.0", "5.0", "1.5"], ["5.01", "12.0", "3.0"], ["12.01", "999.0", "5.0"]]
+INCH_ROWS = [["0.0", "0.1969", "0.0591"], ["0.1972", "0.4724", "0.1181"], ["0.4728", "39.3307", "0.1969"]]
+
+
+@pytest.fixture
+def settings_file(appdata):
+    return appdata / "VantrelTools" / "machine_settings.json"
+
+
+def open_settings():
+    return user.click_command(COMMAND_ID_SETTINGS)
+
+
+def item(command, id):
+    return command.commandInputs.itemById(id)
+
+
+def rows(command):
+    """The tier texts, row by row as the table shows them."""
+    table = item(command, "peckTable")
+    return [[table.getInputAtPosition(row, column).value for column in range(3)]
+            for row in range(1, table.rowCount)]
+
+
+def set_row(command, index, texts):
+    for prefix, text in zip(("peckMin_", "peckMax_", "peckVal_"), texts):
+        if text is not None:
+            item(command, f"{prefix}{index}").value = text
+
+
+def messages(state):
+    return [(m.text, m.title) for m in state.ui.messages]
+
+
+def saved(settings_file):
+    return json.loads(settings_file.read_text())
+
+
+# -- the dialog as it opens --------------------------------------------------------
+
+def test_the_millimetre_dialog_with_the_default_settings(start):
+    start("mm")
+    command = open_settings()
+
+    placed = [(p.input.id, p.container.id if p.container else None, p.row, p.column)
+              for p in user.walk_inputs(command)]
+    assert placed == [
+        ("heightsGroup", None, None, None), ("clearanceHeight", "heightsGroup", None, None),
+        ("retractHeight", "heightsGroup", None, None),
+        ("limitsGroup", None, None, None), ("maxSpindle", "limitsGroup", None, None),
+        ("maxFeed", "limitsGroup", None, None),
+        ("peckGroup", None, None, None), ("peckTable", "peckGroup", None, None),
+        ("peckHdr0", "peckTable", 0, 0), ("peckHdr1", "peckTable", 0, 1), ("peckHdr2", "peckTable", 0, 2),
+        ("peckMin_0", "peckTable", 1, 0), ("peckMax_0", "peckTable", 1, 1), ("peckVal_0", "peckTable", 1, 2),
+        ("peckMin_1", "peckTable", 2, 0), ("peckMax_1", "peckTable", 2, 1), ("peckVal_1", "peckTable", 2, 2),
+        ("peckMin_2", "peckTable", 3, 0), ("peckMax_2", "peckTable", 3, 1), ("peckVal_2", "peckTable", 3, 2),
+        ("peckAddRowBtn", "peckGroup", None, None), ("peckRemoveRowBtn", "peckGroup", None, None),
+        ("infoText", None, None, None),
+    ]
+    assert [item(command, g).name for g in ("heightsGroup", "limitsGroup", "peckGroup")] == [
+        "Heights", "Machine Limits", "Peck Depth Tiers"]
+    assert all(item(command, g).isExpanded for g in ("heightsGroup", "limitsGroup", "peckGroup"))
+    clearance, retract = item(command, "clearanceHeight"), item(command, "retractHeight")
+    assert (clearance.name, clearance.unitType, clearance.value) == ("Clearance Height (mm)", "mm", 5.0)
+    assert (retract.name, retract.unitType, retract.value) == ("Retract Height (mm)", "mm", 1.0)
+    spindle, feed = item(command, "maxSpindle"), item(command, "maxFeed")
+    assert (spindle.name, spindle.minimumValue, spindle.maximumValue, spindle.spinStep, spindle.value) == (
+        "Max Spindle Speed (RPM)", 1000, 120000, 500, 12000)
+    assert (feed.name, feed.minimumValue, feed.maximumValue, feed.spinStep, feed.value) == (
+        "Max Feed Rate (mm/min)", 100, 60000, 100, 5000)
+    table = item(command, "peckTable")
+    assert (table.name, table.numberOfColumns, table.columnRatio) == ("Peck Depth Tiers", 3, "1:1:1")
+    assert (table.maximumVisibleRows, table.minimumVisibleRows) == (8, 3)
+    assert [(item(command, f"peckHdr{c}").text, item(command, f"peckHdr{c}").numRows,
+             item(command, f"peckHdr{c}").isReadOnly) for c in range(3)] == [
+        ("<b>Min Drill (mm)</b>", 1, True), ("<b>Max Drill (mm)</b>", 1, True), ("<b>Peck (mm)</b>", 1, True)]
+    assert rows(command) == MM_ROWS
+    assert all(item(command, f"{p}{i}").name == "" for p in ("peckMin_", "peckMax_", "peckVal_") for i in range(3))
+    for id, label in (("peckAddRowBtn", "+ Add Row"), ("peckRemoveRowBtn", "- Remove Row")):
+        button = item(command, id)
+        assert (button.name, button.isCheckBox, button.resourceFolder, button.value) == (label, False, "", False)
+    info = item(command, "infoText")
+    assert (info.name, info.text, info.numRows, info.isReadOnly) == (
+        "", "<b>Note:</b><br>These settings will be applied to all CAM operations.<br>"
+            "Heights are measured from Stock Top.", 3, True)
+    assert machine_limits._settings_state == {"peck_row_count": 3}
+    assert command.okButtonText == "Save Settings"
+
+
+def test_the_inch_dialog_shows_inches_except_for_the_heights_held_in_centimetres(start):
+    start("in")
+    command = open_settings()
+    clearance = item(command, "clearanceHeight")
+    assert (clearance.name, clearance.unitType, clearance.value) == ("Clearance Height (in)", "in", 5.0)
+    feed = item(command, "maxFeed")
+    assert (feed.name, feed.minimumValue, feed.maximumValue, feed.spinStep, feed.value) == (
+        "Max Feed Rate (in/min)", 4, 2400, 4, 197)
+    assert rows(command) == INCH_ROWS
+    assert item(command, "peckHdr2").text == "<b>Peck (in)</b>"
+
+
+def test_a_centimetre_document_shows_its_heights_in_cm_and_the_rest_in_mm(start, settings_file):
+    state = start("cm")
+    command = open_settings()
+    clearance = item(command, "clearanceHeight")
+    assert (clearance.name, clearance.unitType) == ("Clearance Height (cm)", "cm")
+    assert item(command, "maxFeed").name == "Max Feed Rate (mm/min)"
+    assert item(command, "peckHdr0").text == "<b>Min Drill (mm)</b>"
+    assert rows(command) == MM_ROWS
+    user.press_ok(command)
+    assert messages(state)[0][0].startswith("Settings saved successfully!\n\nClearance: 50.000 mm\n")
+
+
+def test_a_settings_value_of_the_wrong_type_fails_the_dialog(start, settings_file):
+    write_settings(settings_file, '{"clearance_height_mm": "fifty"}')
+    state = start()
+    command = open_settings()
+    assert item(command, "clearanceHeight") is None
+    [(text, title)] = messages(state)
+    assert text.startswith("Command Created Failed:\n") and "TypeError" in text
+
+
+# -- OK without changes ------------------------------------------------------------
+
+def test_ok_in_a_millimetre_document_rewrites_the_defaults(start, settings_file):
+    state = start("mm")
+    command = open_settings()
+    user.press_ok(command)
+    assert messages(state) == [(
+        "Settings saved successfully!\n\nClearance: 50.000 mm\nRetract: 10.000 mm\n"
+        "Max Spindle: 12000 RPM\nMax Feed: 5000 mm/min", "Settings Saved")]
+    assert same_record(saved(settings_file), DEFAULTS)
+
+
+def test_ok_in_an_inch_document_saves_the_rounded_inch_values_back_in_mm(start, settings_file):
+    state = start("in")
+    user.press_ok(open_settings())
+    assert messages(state) == [(
+        "Settings saved successfully!\n\nClearance: 1.969 in\nRetract: 0.394 in\n"
+        "Max Spindle: 12000 RPM\nMax Feed: 197 in/min", "Settings Saved")]
+    assert same_record(saved(settings_file), {
+        "clearance_height_mm": 50.0, "retract_height_mm": 10.0, "max_spindle_rpm": 12000, "max_feed_mmpm": 5004,
+        "peck_depth_tiers": [
+            {"min_dia_mm": 0.0, "max_dia_mm": 5.0013, "peck_mm": 1.5011},
+            {"min_dia_mm": 5.0089, "max_dia_mm": 11.999, "peck_mm": 2.9997},
+            {"min_dia_mm": 12.0091, "max_dia_mm": 998.9998, "peck_mm": 5.0013}]})
+
+
+def test_spindle_and_feed_are_saved_as_the_spinners_hold_them(start, settings_file):
+    start()
+    command = open_settings()
+    item(command, "maxSpindle").value = 500
+    item(command, "maxFeed").value = 70000
+    user.press_ok(command)
+    assert (saved(settings_file)["max_spindle_rpm"], saved(settings_file)["max_feed_mmpm"]) == (500, 70000)
+
+
+# -- rows ----------------------------------------------------------------------------
+
+@pytest.mark.parametrize("units, texts, saved_tier", [
+    ("mm", ["0.0", "999.0", "2.0"], {"min_dia_mm": 0.0, "max_dia_mm": 999.0, "peck_mm": 2.0}),
+    ("in", ["0.0", "39.3701", "0.0787"], {"min_dia_mm": 0.0, "max_dia_mm": 1000.0005, "peck_mm": 1.999}),
+])
+def test_add_row_appends_a_row_in_the_documents_unit(start, settings_file, units, texts, saved_tier):
+    start(units)
+    command = open_settings()
+    user.click_button(command, "peckAddRowBtn")
+    assert rows(command)[-1] == texts
+    assert [item(command, f"{p}3").value for p in ("peckMin_", "peckMax_", "peckVal_")] == texts
+    assert machine_limits._settings_state["peck_row_count"] == 4
+    user.press_ok(command)
+    assert saved(settings_file)["peck_depth_tiers"][1] == saved_tier   # sorted by minimum, after (0, 5)
+
+
+def test_remove_then_add_gives_the_new_row_the_removed_ids(start):
+    start()
+    command = open_settings()
+    user.click_button(command, "peckRemoveRowBtn")
+    assert item(command, "peckMin_2") is None
+    assert rows(command) == MM_ROWS[:2]
+    user.click_button(command, "peckAddRowBtn")
+    assert item(command, "peckMin_2").value == "0.0"
+    assert rows(command) == MM_ROWS[:2] + [["0.0", "999.0", "2.0"]]
+
+
+@pytest.mark.parametrize("tiers", [[DEFAULTS["peck_depth_tiers"][0]], []], ids=["one tier", "no tier"])
+def test_remove_row_keeps_the_last_tier_row(start, settings_file, tiers):
+    write_settings(settings_file, json.dumps({"peck_depth_tiers": tiers}))
+    state = start()
+    command = open_settings()
+    user.click_button(command, "peckRemoveRowBtn")
+    assert messages(state) == [("Must have at least 1 tier.", "Validation")]
+    assert len(rows(command)) == len(tiers)
+    assert machine_limits._settings_state["peck_row_count"] == len(tiers)
+
+
+def test_ok_with_no_tier_rows_saves_the_default_tiers(start, settings_file):
+    write_settings(settings_file, '{"peck_depth_tiers": []}')
+    start()
+    user.press_ok(open_settings())
+    assert same_record(saved(settings_file)["peck_depth_tiers"], DEFAULTS["peck_depth_tiers"])
+
+
+def test_a_failing_add_row_is_dropped_and_leaves_the_count(start):
+    state = start()
+    command = open_settings()
+    host.fail(TableCommandInput, "addCommandInput")
+    user.click_button(command, "peckAddRowBtn")
+    assert messages(state) == []
+    assert machine_limits._settings_state["peck_row_count"] == 3
+
+
+def test_tiers_are_saved_by_minimum_and_shown_so_next_time(start, settings_file):
+    start()
+    command = open_settings()
+    set_row(command, 0, ["12.01", "999", "5"])
+    set_row(command, 2, ["0", "5", "1.5"])
+    user.press_ok(command)
+    assert [t["min_dia_mm"] for t in saved(settings_file)["peck_depth_tiers"]] == [0.0, 5.01, 12.01]
+    assert rows(open_settings()) == [["0.0", "5.0", "1.5"], MM_ROWS[1], ["12.01", "999.0", "5.0"]]
+
+
+@pytest.mark.parametrize("texts, expected", [
+    (["1_0", " 20 ", "1e0"], {"min_dia_mm": 10.0, "max_dia_mm": 20.0, "peck_mm": 1.0}),
+    (["0", "inf", "2"], {"min_dia_mm": 0.0, "max_dia_mm": float("inf"), "peck_mm": 2.0}),
+    (["-Infinity", "5", "2"], {"min_dia_mm": float("-inf"), "max_dia_mm": 5.0, "peck_mm": 2.0}),
+], ids=["underscores and blanks", "infinity", "minus infinity"])
+def test_tier_texts_read_as_the_interpreter_reads_numbers(start, settings_file, texts, expected):
+    start()
+    command = open_settings()
+    user.click_button(command, "peckRemoveRowBtn")
+    user.click_button(command, "peckRemoveRowBtn")
+    set_row(command, 0, texts)
+    user.press_ok(command)
+    assert saved(settings_file)["peck_depth_tiers"] == [expected]
+
+
+# -- refusals on OK ------------------------------------------------------------------
+
+@pytest.mark.parametrize("edit, text", [
+    ({"rows": {1: [None, None, "0"]}}, "Peck value in row 2 must be positive."),
+    ({"rows": {0: ["5", "5", None]}}, "Min must be less than Max in row 1."),
+    ({"rows": {0: ["9", "3", "-1"]}}, "Peck value in row 1 must be positive."),
+    ({"rows": {2: [None, "", None]}}, "Invalid number in Peck Depth row 3."),
+    ({"rows": {2: ["twelve", None, None]}}, "Invalid number in Peck Depth row 3."),
+    ({"rows": {0: [None, None, "nan"]}}, "Invalid number in Peck Depth row 1."),
+    ({"rows": {0: ["NaN", None, None]}}, "Invalid number in Peck Depth row 1."),
+    ({"rows": {1: [None, None, "0"], 2: [None, None, "x"]}}, "Peck value in row 2 must be positive."),
+    ({"rows": {1: [None, None, "0"]}, "clearance": 0.0}, "Peck value in row 2 must be positive."),
+    ({"clearance": 0.0}, "Clearance Height must be positive."),
+    ({"clearance": -1.0, "retract": -1.0}, "Clearance Height must be positive."),
+    ({"retract": 0.0}, "Retract Height must be positive."),
+    ({"clearance": 1.0, "retract": 1.0}, "Retract Height should be less than Clearance Height."),
+    ({"clearance": 1.0, "retract": 2.0}, "Retract Height should be less than Clearance Height."),
+])
+def test_a_refusal_shows_its_message_and_saves_nothing(start, settings_file, edit, text):
+    write_settings(settings_file, json.dumps(DEFAULTS, indent=1))
+    before = settings_file.read_bytes()
+    state = start()
+    command = open_settings()
+    for index, texts in edit.get("rows", {}).items():
+        set_row(command, index, texts)
+    if "clearance" in edit:
+        item(command, "clearanceHeight").value = edit["clearance"]
+    if "retract" in edit:
+        item(command, "retractHeight").value = edit["retract"]
+    assert machine_limits.handle_execute(command.commandInputs, state.ui) is False
+    assert messages(state) == [(text, "Validation Error")]
+    assert settings_file.read_bytes() == before
+
+
+def test_ok_without_the_value_inputs(start, settings_file):
+    state = start()
+    command = open_settings()
+    item(command, "maxFeed").deleteMe()
+    assert machine_limits.handle_execute(command.commandInputs, state.ui) is False
+    assert messages(state) == [("Error: Could not find settings inputs.", "Save Error")]
+    assert not settings_file.exists()
+
+
+def test_a_failed_save_shows_the_stores_message_and_keeps_the_file(start, settings_file, monkeypatch):
+    write_settings(settings_file, "{}")
+    state = start()
+    command = open_settings()
+    monkeypatch.setattr(machine_limits, "save_settings", lambda settings: (False, "Failed to save settings: disk"))
+    assert machine_limits.handle_execute(command.commandInputs, state.ui) is False
+    assert messages(state) == [("Failed to save settings: disk", "Save Error")]
+    assert settings_file.read_text() == "{}"
+
+
+@pytest.mark.parametrize("with_ui", [True, False])
+def test_any_other_failure_on_ok_is_reported_with_its_trace(start, settings_file, with_ui):
+    state = start()
+    command = open_settings()
+    host.fail(StringValueCommandInput, "value")
+    assert machine_limits.handle_execute(command.commandInputs, state.ui if with_ui else None) is False
+    if with_ui:
+        [(text, title)] = messages(state)
+        assert text.startswith("Failed to save settings:\nTraceback (most recent call last):\n")
+        assert text.endswith("adsk._host.HostError: injected fault in value\n")
+        assert title == ""
+    else:
+        assert messages(state) == []
+    assert not settings_file.exists()
+
+
+# -- warnings while editing ----------------------------------------------------------
+
+@pytest.mark.parametrize("id, value, warning", [
+    ("clearanceHeight", 0.0, "Clearance Height must be positive."),
+    ("retractHeight", -0.5, "Retract Height must be positive."),
+    ("clearanceHeight", 0.1, None),
+])
+def test_a_height_typed_not_positive_is_warned_of_at_once_and_kept(start, id, value, warning):
+    state = start()
+    command = open_settings()
+    item(command, id).value = value
+    user.fire_input_changed(command, id)
+    assert messages(state) == ([(warning, "Validation Error")] if warning else [])
+    assert item(command, id).value == value
