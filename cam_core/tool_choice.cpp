@@ -77,6 +77,8 @@ ToolChoice fitting_endmill(py::handle library, py::handle max_dia_cm) {
 
 }  // namespace
 
+std::string tool_label(py::handle tool) { return py::str(tool.attr("description")).cast<std::string>(); }
+
 Criterion tool_type_is(const char* type) {
   return {"tool_type", borvia::host_core().attr("ValueInput").attr("createByString")(type)};
 }

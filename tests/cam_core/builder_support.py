@@ -3,6 +3,7 @@ the built-in preset, machine settings files, recognised holes of stand-in
 plates, and the writes an operation received."""
 
 import copy
+import itertools
 import json
 
 import pytest
@@ -49,6 +50,15 @@ def open_library(appdata, tools, relative_path="Shop/Tools.json"):
     with host.unrecorded():
         url = adsk.core.URL.create(libraries.library_url(relative_path))
         return adsk.cam.CAMManager.get().libraryManager.toolLibraries.toolLibraryAtURL(url)
+
+
+_library_files = itertools.count(1)
+
+
+def library_tool(appdata, entry):
+    """The one tool of a library holding only `entry`, opened through the host."""
+    [tool] = list(open_library(appdata, [entry], f"Single/Tool {next(_library_files)}.json"))
+    return tool
 
 
 def write_settings(appdata, **members):
