@@ -116,7 +116,9 @@ def recognised(state, *holes, spacing_cm=7.0):
 # -- what the host received ------------------------------------------------------------
 
 def input_of(operation):
-    [input] = [e["input"] for e in LOG.of("add") if e["operation"] is operation]
+    # By equality, as the host compares its objects: a read may hand out a
+    # new wrapper of the same operation.
+    [input] = [e["input"] for e in LOG.of("add") if e["operation"] == operation]
     return input
 
 
