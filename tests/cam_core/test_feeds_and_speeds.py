@@ -133,6 +133,20 @@ class TestMachineLimits:
         ]
         assert texts(host_state.ui) == []
 
+    @pytest.mark.parametrize("section, values, entry, expected", [
+        ("Drilling", {"Vc": 240, "fn_tiers": [(10, 1)]}, lib.drill(5.0), [
+            ("tool_spindleSpeed", "12000"), ("tool_useFeedPerRevolution", "true"),
+            ("tool_feedPerRevolution", "1 mm"), ("tool_feedPlunge", "12000 mm/min")]),
+        ("Milling", {"Vc": 240, "fz": 1}, lib.flat_end_mill(5.0, flutes=3), [
+            ("tool_spindleSpeed", "12000"), ("tool_feedCutting", "36000 mm/min"),
+            ("tool_feedPlunge", "12000.0 mm/min")]),
+    ], ids=["drilling", "milling"])
+    def test_whole_numbers_stay_whole_until_divided(self, setup, host_state, appdata, section, values, entry,
+                                                    expected):
+        write_settings(appdata, max_feed_mmpm=999999)
+
+        assert apply(setup, host_state.ui, entry, section, {section: values}) == expected
+
     def test_without_machine_limits_nothing_is_capped(self, setup, host_state, no_machine_limits):
         material = preset()
         material["Drilling"]["Vc"] = 240
