@@ -4,7 +4,7 @@ import enum
 from collections import namedtuple
 
 from . import _units
-from ._host import _HOST_CLASSES, RECORDER, HostCollection, host_class, settable, stored
+from ._host import _HOST_CLASSES, RECORDER, HostCollection, host_class, stored
 
 __all__ = [
     "Application", "Document", "Documents", "Products", "Product", "UnitsManager",
