@@ -2,13 +2,13 @@
 table of cases, each a call on a freshly installed host and what it must
 raise or answer."""
 
+import gc
+import math
+
 import pytest
 
 import adsk.core as core
 from adsk._host import HostError
-import gc
-import math
-
 from testkit import host, parts, user
 from testkit import libraries as lib
 
