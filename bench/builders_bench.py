@@ -405,10 +405,10 @@ def recorded(run):
 
 def fingerprint(operations):
     """Names, tools and parameter writes of operations, faces by position."""
-    adds = {id(e["operation"]): e["input"] for e in LOG.of("add")}
+    adds = {e["operation"]: e["input"] for e in LOG.of("add")}
     def value(v):
         return v if isinstance(v, str) else tuple(f.entityToken for f in v)
-    return [(op.name, op.tool.description, [(n, value(v)) for n, v in adds[id(op)].parameter_writes + op.parameter_writes])
+    return [(op.name, op.tool.description, [(n, value(v)) for n, v in adds[op].parameter_writes + op.parameter_writes])
             for op in operations]
 
 
