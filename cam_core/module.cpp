@@ -11,6 +11,7 @@
 #include "borvia/imports.hpp"
 #include "borvia/module_init.hpp"
 #include "borvia/module_path.hpp"
+#include "borvia/paths.hpp"
 #include "constants.hpp"
 #include "module_state.hpp"
 #include "registration.hpp"
@@ -27,7 +28,7 @@ constexpr char MATERIALS_MISSING_TITLE[] = "BORVIA Load Error";
 // The module file as the interpreter names it: a folder linked into the
 // host's add-in folder keeps its linked path, which is the one on sys.path.
 py::object own_file(const py::module_& os_path) {
-  const py::object loaded = py::module_::import("os").attr("fsdecode")(py::bytes(borvia::loaded_module_file()));
+  const py::object loaded = borvia::interpreter_path(borvia::loaded_module_file());
   return os_path.attr("abspath")(loaded);
 }
 

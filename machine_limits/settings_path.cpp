@@ -2,6 +2,7 @@
 
 #include "borvia/guard.hpp"
 #include "borvia/module_path.hpp"
+#include "borvia/paths.hpp"
 #include "settings_store.hpp"
 
 namespace machine_limits {
@@ -11,7 +12,7 @@ constexpr const char* kDataFolderName = "VantrelTools";
 constexpr const char* kSettingsFileName = "machine_settings.json";
 
 py::str beside_this_module(const py::module_& os) {
-  const py::object folder = os.attr("fsdecode")(py::bytes(borvia::own_module_folder()));
+  const py::object folder = borvia::interpreter_path(borvia::own_module_folder());
   return os.attr("path").attr("join")(folder, kSettingsFileName);
 }
 

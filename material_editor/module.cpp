@@ -6,6 +6,7 @@
 #include "borvia/imports.hpp"
 #include "borvia/module_init.hpp"
 #include "borvia/module_path.hpp"
+#include "borvia/paths.hpp"
 #include "registration.hpp"
 
 namespace py = pybind11;
@@ -17,7 +18,7 @@ constexpr double MM_TO_INCH = 0.03937007874015748;
 
 void put_own_folder_first_on_the_path(py::module_& m) {
   const py::module_ os = py::module_::import("os");
-  const py::object file = os.attr("path").attr("abspath")(os.attr("fsdecode")(py::bytes(borvia::loaded_module_file())));
+  const py::object file = os.attr("path").attr("abspath")(borvia::interpreter_path(borvia::loaded_module_file()));
   m.attr("_current_dir") = os.attr("path").attr("dirname")(file);
   const py::object search_path = py::module_::import("sys").attr("path");
   if (!search_path.contains(m.attr("_current_dir"))) search_path.attr("insert")(0, m.attr("_current_dir"));

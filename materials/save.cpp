@@ -3,6 +3,7 @@
 #include "borvia/console.hpp"
 #include "borvia/guard.hpp"
 #include "borvia/json_store.hpp"
+#include "borvia/paths.hpp"
 #include "preset_file.hpp"
 
 namespace borvia::materials {
@@ -16,7 +17,9 @@ SaveResult save_user_presets(py::handle path, py::handle presets) {
       },
       [&](const py::error_already_set& error) -> SaveResult {
         if (error.matches(PyExc_PermissionError)) {
-          const std::string shown_path = py::module_::import("os").attr("fsdecode")(path).cast<std::string>();
+          // A name the file system holds in no valid UTF-8 is shown with escapes.
+          const std::string shown_path =
+              interpreter_path(native_path(path)).attr("encode")("utf-8", "backslashreplace").cast<std::string>();
           return {false, "Permission denied writing to:\n" + shown_path + "\nError: " + error_text(error)};
         }
         return {false, "Could not write User_Materials.json.\nError: " + error_text(error)};

@@ -44,49 +44,35 @@ std::string error_trace(const py::error_already_set& error) {
   return py::str("").attr("join")(lines).cast<std::string>();
 }
 
-std::string current_error_trace() {
-  const std::exception_ptr pending = std::current_exception();
-  try {
-    std::rethrow_exception(pending);
-  } catch (const py::error_already_set& error) {
-    return error_trace(error);
-  } catch (...) {
-    return error_trace(translated(pending));
-  }
-}
-
 std::string failure_text(const std::string& phase, const std::string& trace) {
-  const auto placeholder = phase.find("{}");
-  if (placeholder == std::string::npos) return phase + trace;
-  return phase.substr(0, placeholder) + trace + phase.substr(placeholder + 2);
+  return FailureMessage(phase).text(trace);
 }
 
-FailureMessage::FailureMessage(std::function<std::string(const std::string&)> compose, int)
-    : compose_(std::move(compose)) {}
+FailureMessage::FailureMessage(std::string before_trace, std::string after_trace)
+    : before_trace_(std::move(before_trace)), after_trace_(std::move(after_trace)) {}
 
 FailureMessage::FailureMessage(const char* phase) : FailureMessage(std::string(phase)) {}
 
-FailureMessage::FailureMessage(std::string phase)
-    : compose_([phase = std::move(phase)](const std::string& trace) { return failure_text(phase, trace); }) {}
+FailureMessage::FailureMessage(std::string phase) {
+  const auto placeholder = phase.find("{}");
+  if (placeholder == std::string::npos) {
+    before_trace_ = std::move(phase);
+    return;
+  }
+  before_trace_ = phase.substr(0, placeholder);
+  after_trace_ = phase.substr(placeholder + 2);
+}
 
 FailureMessage FailureMessage::naming(std::string before_name, std::string name, std::string before_trace) {
-  return FailureMessage(
-      [text = std::move(before_name) + std::move(name) + std::move(before_trace)](const std::string& trace) {
-        return text + trace;
-      },
-      0);
+  return FailureMessage(std::move(before_name) + std::move(name) + std::move(before_trace), "");
 }
 
-FailureMessage FailureMessage::composed(std::function<std::string(const std::string& trace)> compose) {
-  return FailureMessage(std::move(compose), 0);
-}
-
-std::string FailureMessage::text(const std::string& trace) const { return compose_(trace); }
+std::string FailureMessage::text(const std::string& trace) const { return before_trace_ + trace + after_trace_; }
 
 void show_failure(const UserInterface& ui, const FailureMessage& message, const std::string& trace) {
   // Nothing here may raise an ordinary error out of the catch-all: a user
-  // interface the host cannot give, a text that cannot be composed and a
-  // failing box all show nothing. Interrupts still pass.
+  // interface the host cannot give and a failing box show nothing.
+  // Interrupts still pass.
   ignore_failure([&] {
     const py::object target = ui.get();
     if (target && !target.is_none() && py::bool_(target)) target.attr("messageBox")(message.text(trace));

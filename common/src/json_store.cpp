@@ -3,6 +3,7 @@
 #include "borvia/console.hpp"
 #include "borvia/files.hpp"
 #include "borvia/guard.hpp"
+#include "borvia/paths.hpp"
 
 namespace borvia {
 namespace {
@@ -12,10 +13,6 @@ bool path_test(const char* test, py::handle path) {
 }
 
 }  // namespace
-
-std::string native_path(py::handle path) {
-  return py::module_::import("os").attr("fsencode")(path).cast<std::string>();
-}
 
 JsonFile read_json_file(py::handle path) {
   if (!path_test("exists", path)) return {JsonFileState::missing, py::none(), {}};

@@ -1,160 +1,13 @@
-"""Stand-in ``adsk.cam``: the CAM product, setups, operations, parameters,
-toolpath generation and the local tool libraries."""
+"""Stand-in ``adsk.cam``: the CAM product, setups, operations and toolpath
+generation; parameters (``_parameters``) and tool libraries (``_tools``)
+live in files of their own."""
 
-import json
-import os
-
-from . import _parameter_kinds as kinds
-from . import _units
-from ._app import LOG, NUMBER, URL, Product, _do_events_listeners, require, static_call
+from ._app import LOG, TEXT, ObjectCollection, Product, _do_events_listeners, host_object, require
 from ._host import RECORDER, HostCollection, HostError, host_class, settable, stored
 from ._parameter_kinds import STRATEGY_PARAMETERS
-
-# Real-valued tool criteria match when they differ by at most this (cm).
-CRITERIA_TOLERANCE_CM = 1e-6
-
-LOCAL_LIBRARY_ROOT = "toollibraryroot://Local/"
-
-
-# -- parameters -----------------------------------------------------------------
-
-def _length_unit(cam):
-    """The unit of a bare number in a length parameter: the document's."""
-    units = cam._unitsManager if cam is not None else None
-    text = units._units if units is not None else "mm"
-    try:
-        return text if _units.unit_of(text).dimension == _units.LENGTH else "mm"
-    except _units.ExpressionError:
-        return "mm"
-
-
-def _numeric_unit(kind, cam):
-    if kind.unit == "length":
-        return _length_unit(cam)
-    if kind.unit == "length/min":
-        return _length_unit(cam) + "/min"
-    return kind.unit
-
-
-def _quoted(text):
-    return text[1:-1] if len(text) >= 2 and text[0] == text[-1] == "'" and "'" not in text[1:-1] else None
-
-
-@host_class
-class ParameterValue:
-    """The value behind a parameter's expression, in database units."""
-
-    def __init__(self, parameter, value=None):
-        self._parameter = parameter
-        self._value = value
-
-    @property
-    def value(self):
-        return self._value
-
-    @value.setter
-    def value(self, value):
-        parameter = self._parameter
-        parameter._expression, self._value = parameter._from_value(value), value
-        parameter._written(value=value)
-
-
-@host_class
-class CAMParameter:
-    """A named parameter of a kind (see _parameter_kinds). Its expression is
-    evaluated against the kind; a text that does not fit is refused. Every
-    write goes to the owner's ``parameter_writes`` and the global log."""
-
-    def __init__(self, owner, cam, name, kind, expression=None):
-        self._owner = owner
-        self._cam = cam
-        self._name = name
-        self._kind = kind
-        self._expression = ""
-        self._value = ParameterValue(self)
-        if expression is not None:
-            self._value._value = self._evaluate(expression)
-            self._expression = expression
-
-    name = stored("_name")
-
-    @property
-    def expression(self):
-        return self._expression
-
-    @expression.setter
-    def expression(self, text):
-        require(text, str, f"CAMParameter.expression of {self._name}")
-        self._value._value = self._evaluate(text)
-        self._expression = text
-        self._written(expression=text)
-
-    value = stored("_value")
-
-    def _refuse(self, text):
-        raise HostError(f"the expression '{text}' is not valid for the {self._kind.name} parameter {self._name}")
-
-    def _evaluate(self, text):
-        kind = self._kind
-        if kind is kinds.FACES:
-            raise HostError(f"the parameter {self._name} takes its faces through value.value")
-        if kind is kinds.BOOLEAN:
-            if text not in ("true", "false"):
-                self._refuse(text)
-            return text == "true"
-        if kind is kinds.TEXT or kind.choices:
-            name = _quoted(text.strip())
-            if name is None or (kind.choices and name not in kind.choices):
-                self._refuse(text)
-            return name
-        try:
-            return _units.evaluate(text, _numeric_unit(kind, self._cam))
-        except _units.ExpressionError:
-            self._refuse(text)
-
-    def _from_value(self, value):
-        """The expression that shows ``value``; refuses a value of another kind."""
-        kind = self._kind
-        if kind is kinds.FACES:
-            from .fusion import BRepFace
-
-            if not isinstance(value, (list, tuple)) or not all(isinstance(f, BRepFace) for f in value):
-                raise TypeError(f"the parameter {self._name} takes a list of B-Rep faces")
-            return self._expression
-        if kind is kinds.BOOLEAN:
-            return "true" if require(value, bool, f"value of {self._name}") else "false"
-        if kind is kinds.TEXT or kind.choices:
-            self._evaluate(f"'{require(value, str, f'value of {self._name}')}'")
-            return f"'{value}'"
-        if isinstance(value, bool):
-            raise TypeError(f"value of {self._name}: expected a number, got bool")
-        require(value, NUMBER, f"value of {self._name}")
-        return _units.expression_text(float(value), _numeric_unit(kind, self._cam))
-
-    def _written(self, **what):
-        if self._owner is None:
-            return
-        self._owner.parameter_writes.append((self._name,) + tuple(what.values()))
-        LOG.add("parameter", owner=self._owner, name=self._name, **what)
-
-
-class _ByName(HostCollection):
-    """A collection whose items carry a ``name`` (a mixin: ``itemByName``
-    counts as "Setups.itemByName", "CAMParameters.itemByName" ...)."""
-
-    def itemByName(self, name):
-        return self._find(name)
-
-    def _find(self, name):
-        for item in self._items:
-            if item._name == name:
-                return item
-        return None
-
-
-@host_class
-class CAMParameters(_ByName):
-    pass
+from ._parameters import CAMParameter, CAMParameters, ParameterValue, _ByName  # noqa: F401
+from ._tools import *  # noqa: F401,F403
+from ._tools import CAMManager, Tool
 
 
 def _make_parameters(owner, cam, strategy, missing, copy_from=None):
@@ -176,6 +29,10 @@ def _make_parameters(owner, cam, strategy, missing, copy_from=None):
 
 # -- operations and folders -----------------------------------------------------
 
+def _a_tool(tool):
+    return require(tool, Tool, "OperationInput.tool")
+
+
 @host_class
 class OperationInput:
     def __init__(self, cam, strategy):
@@ -186,8 +43,8 @@ class OperationInput:
         self._parameters = _make_parameters(self, cam, strategy, cam.missing_input_parameters.get(strategy, ()))
 
     strategy = stored("_strategy")
-    displayName = settable("_displayName")
-    tool = settable("_tool")
+    displayName = settable("_displayName", TEXT)
+    tool = settable("_tool", _a_tool)
     parameters = stored("_parameters")
 
 
@@ -201,7 +58,7 @@ class OperationBase:
         self._name = name
 
     strategy = stored("_strategy")
-    name = settable("_name")
+    name = settable("_name", TEXT)
     parentOperations = stored("_owner")
 
     def deleteMe(self):
@@ -261,6 +118,7 @@ class Operations(_ByName):
     parent = stored("_owner")
 
     def createInput(self, strategy):
+        require(strategy, str, "Operations.createInput")
         if strategy not in STRATEGY_PARAMETERS:
             raise HostError(f"unknown strategy '{strategy}'")
         input = OperationInput(self._cam, strategy)
@@ -268,6 +126,7 @@ class Operations(_ByName):
         return input
 
     def add(self, input):
+        require(input, OperationInput, "Operations.add")
         operation = self._add(input)
         LOG.add("add", operations=self, input=input, operation=operation)
         return operation
@@ -302,7 +161,7 @@ class Setup:
         self._workCoordinateSystem = workCoordinateSystem
         self._operations = Operations(cam, self)
 
-    name = settable("_name")
+    name = settable("_name", TEXT)
     isActive = stored("_isActive")
     models = stored("_models")
     fixtures = stored("_fixtures")
@@ -385,7 +244,10 @@ class CAM(Product):
         return HostCollection(op for setup in self._setups for op in setup.operations._all())
 
     def generateToolpath(self, operations):
-        items = list(operations)
+        if not host_object(operations):
+            raise TypeError(f"CAM.generateToolpath: expected an ObjectCollection or an operation, "
+                            f"got {type(operations).__name__}")
+        items = list(operations) if isinstance(operations, ObjectCollection) else [operations]
         for operation in items:
             if isinstance(operation, Operation):
                 operation._hasToolpath = True
@@ -394,189 +256,6 @@ class CAM(Product):
         self.futures.append(future)
         LOG.add("generateToolpath", cam=self, operations=items, future=future)
         return future
-
-
-# -- tools and libraries --------------------------------------------------------
-
-@host_class
-class Tool:
-    """A library tool: ``type`` text, ``name`` and the parameters it defines."""
-
-    def __init__(self, type, name, parameters=None):
-        self._type = type
-        self._name = name
-        self._parameters = CAMParameters()
-        for key, value in (parameters or {}).items():
-            parameter = CAMParameter(None, None, key, kinds.TOOL_PARAMETERS[key])
-            parameter._expression, parameter._value._value = str(value), value
-            self._parameters._append(parameter)
-
-    type = stored("_type")
-    name = stored("_name")
-    description = stored("_name")
-    parameters = stored("_parameters")
-
-    def __repr__(self):
-        return f"Tool({self._type!r}, {self._name!r})"
-
-
-_UNIT_TO_CM = {"mm": 0.1, "millimeters": 0.1, "cm": 1.0, "centimeters": 1.0,
-               "in": 2.54, "inches": 2.54}
-
-
-def tool_from_record(record):
-    """A Tool from one entry of a library file (see the stand-in README)."""
-    unit = record.get("unit", "mm")
-    if unit not in _UNIT_TO_CM:
-        raise HostError(f"unknown tool unit '{unit}'")
-    scale = _UNIT_TO_CM[unit]
-    geometry = record.get("geometry", {})
-    parameters = {}
-    if "diameter" in geometry:
-        parameters["tool_diameter"] = geometry["diameter"] * scale
-    if "flutes" in geometry:
-        parameters["tool_numberOfFlutes"] = geometry["flutes"]
-    if "thread_pitch" in geometry:
-        parameters["tool_threadPitch"] = geometry["thread_pitch"] * scale
-    return Tool(record["type"], record.get("description", ""), parameters)
-
-
-def _criterion_matches(tool, name, value_input):
-    wanted = value_input._value
-    if name == "tool_type":
-        return value_input._kind == "string" and tool._type == wanted
-    parameter = tool._parameters._find(name)
-    if parameter is None:
-        return False
-    held = parameter._value._value
-    if value_input._kind == "string":
-        return str(held) == wanted
-    return isinstance(held, (int, float)) and abs(held - wanted) <= CRITERIA_TOLERANCE_CM
-
-
-@host_class
-class ToolQueryResult:
-    def __init__(self, tool):
-        self._tool = tool
-
-    tool = stored("_tool")
-
-
-@host_class
-class ToolQueryCriteria:
-    def __init__(self):
-        self._items = []
-
-    def add(self, name, value):
-        self._items.append((name, value))
-        return True
-
-    @property
-    def count(self):
-        return len(self._items)
-
-
-@host_class
-class ToolQuery:
-    """Criteria narrow the query (logical AND); see CRITERIA_TOLERANCE_CM."""
-
-    def __init__(self, library):
-        self._library = library
-        self._criteria = ToolQueryCriteria()
-
-    criteria = stored("_criteria")
-
-    def execute(self):
-        criteria = list(self._criteria._items)
-        tools = [tool for tool in self._library._tools
-                 if all(_criterion_matches(tool, name, value) for name, value in criteria)]
-        results = HostCollection(ToolQueryResult(tool) for tool in tools)
-        record = {"library": self._library, "criteria": criteria, "tools": tools}
-        self._library.queries.append(record)
-        LOG.add("query", **record)
-        return results
-
-
-@host_class
-class ToolLibrary(HostCollection):
-    """Iterates its tools in file order; ``queries`` logs every execute."""
-
-    def __init__(self, tools=(), url=""):
-        super().__init__(tools)
-        self._tools = self._items
-        self._url = url
-        self.queries = []
-
-    @classmethod
-    def from_json(cls, data, url=""):
-        return cls([tool_from_record(r) for r in data["tools"]], url)
-
-    def __bool__(self):
-        return True  # a library object, even an empty one, is a found library
-
-    url = stored("_url")
-
-    def createQuery(self):
-        return ToolQuery(self)
-
-
-def local_library_folder(appdata=None):
-    """The host's local tool-library folder below ``APPDATA``."""
-    appdata = os.environ.get("APPDATA", "") if appdata is None else appdata
-    return os.path.join(appdata, "Autodesk", "CAM360", "libraries", "Local")
-
-
-@host_class
-class ToolLibraries:
-    """Resolves a URL by its text: first ``registry`` (text -> ToolLibrary),
-    then a file below the local library folder. A file is read once; the
-    same library (and tools) answers every later call."""
-
-    def __init__(self):
-        self.registry = {}
-
-    def toolLibraryAtURL(self, url):
-        if not isinstance(url, URL):
-            raise TypeError("toolLibraryAtURL needs a URL")
-        text = url._text
-        library = self.registry.get(text)
-        if library is None and text.startswith(LOCAL_LIBRARY_ROOT):
-            relative = text[len(LOCAL_LIBRARY_ROOT):]
-            path = os.path.join(local_library_folder(), *relative.split("/"))
-            if os.path.isfile(path):
-                with open(path, encoding="utf-8") as handle:
-                    library = ToolLibrary.from_json(json.load(handle), text)
-                self.registry[text] = library
-        LOG.add("toolLibraryAtURL", url=text, library=library)
-        return library
-
-
-@host_class
-class LibraryManager:
-    def __init__(self):
-        self._toolLibraries = ToolLibraries()
-
-    toolLibraries = stored("_toolLibraries")
-
-
-@host_class
-class CAMManager:
-    _current = None
-
-    def __init__(self):
-        self._libraryManager = LibraryManager()
-
-    @staticmethod
-    def get():
-        return static_call(CAMManager, "get", CAMManager._current_or_new)
-
-    @staticmethod
-    def _current_or_new():
-        if CAMManager._current is None:
-            CAMManager._current = CAMManager()
-        return CAMManager._current
-
-    libraryManager = stored("_libraryManager")
 
 
 def _reset():

@@ -207,3 +207,15 @@ def test_save_replaces_a_readable_file_without_keeping_it(user_file):
 
     assert materials.save_user_material_db({}) == (True, SAVED)
     assert folder_state(user_file.parent) == {"User_Materials.json": b"{}"}
+
+
+@pytest.mark.parametrize("name", [
+    "Gr\u00fcn.json",
+    os.fsdecode(b"\xff-presets.json"),  # a name in no valid UTF-8, as POSIX allows
+], ids=["non-ASCII", "not UTF-8"])
+def test_any_name_the_interpreter_can_open_saves_and_loads(tmp_path, monkeypatch, name):
+    path = os.path.join(str(tmp_path), name)
+    monkeypatch.setattr(materials, "USER_MATERIALS_PATH", path)
+    assert materials.save_user_material_db(PRESET) == (True, SAVED)
+    assert materials.load_user_material_db() == PRESET
+    assert os.listdir(tmp_path) == [name]

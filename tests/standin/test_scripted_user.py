@@ -97,7 +97,7 @@ def test_cancel_runs_no_execute_handler_and_each_click_makes_a_new_command(host_
     first = user.click_command("Fake_v1")
     user.press_cancel(first)
     second = user.click_command("Fake_v1")
-    assert second is not first and second.commandInputs.itemById("rows").rowCount == 0
+    assert second != first and second.commandInputs.itemById("rows").rowCount == 0
     assert host_state.ui.messages == []
 
 
@@ -114,7 +114,8 @@ def test_selecting_a_list_item_fires_input_changed(host_state):
         def notify(self, args):
             seen.append(args.input.selectedItem.name)
 
-    command.inputChanged.add(Changed())
+    handler = Changed()  # the event does not keep it alive
+    command.inputChanged.add(handler)
     user.select_item(command, "materialList", "Steel")
     assert seen == ["Steel"]
     with pytest.raises(HostError):

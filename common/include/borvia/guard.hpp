@@ -20,8 +20,8 @@
 //   interpreter's formatted trace in one message box through `ui` and returns
 //   fallback() (false without one).
 //     message: a phase text, "{}" taking the trace ("Command Created
-//       Failed:\n{}"), or FailureMessage::naming(...) / composed(...) for a
-//       text built from the trace and a name.
+//       Failed:\n{}"), or FailureMessage::naming(...) for a text built from
+//       a name and the trace (an operation's, a folder's).
 //     ui: the user interface given (none or false shows nothing), or
 //       UserInterface::fetched_late() to fetch the host's own only when there
 //       is a failure to show.
@@ -32,7 +32,6 @@
 
 #include <pybind11/pybind11.h>
 
-#include <functional>
 #include <string>
 #include <utility>
 
@@ -54,9 +53,6 @@ py::error_already_set current_ordinary_error();
 // ("Traceback (most recent call last):\n ... ValueError: ...\n").
 std::string error_trace(const py::error_already_set& error);
 
-// The same for the error being handled; call it only inside a catch block.
-std::string current_error_trace();
-
 // The text a catch-all shows, made from the trace of the failure.
 class FailureMessage {
  public:
@@ -69,22 +65,20 @@ class FailureMessage {
   // so a name holding "{}" stays as written.
   static FailureMessage naming(std::string before_name, std::string name, std::string before_trace);
 
-  // Any text made from the trace. A composition that raises shows nothing.
-  static FailureMessage composed(std::function<std::string(const std::string& trace)> compose);
-
   std::string text(const std::string& trace) const;
 
  private:
-  explicit FailureMessage(std::function<std::string(const std::string&)> compose, int);
-  std::function<std::string(const std::string&)> compose_;
+  FailureMessage(std::string before_trace, std::string after_trace);
+  std::string before_trace_;
+  std::string after_trace_;
 };
 
 // `phase` with its "{}" replaced by `trace`, or `trace` appended.
 std::string failure_text(const std::string& phase, const std::string& trace);
 
 // Shows message.text(trace) in a one-argument message box through `ui`.
-// A user interface that is none or false, cannot be fetched, or whose box
-// fails shows nothing: the catch-all itself must never raise an ordinary
+// A user interface that is none or false or cannot be fetched, and a box
+// that fails, show nothing: the catch-all itself never raises an ordinary
 // error.
 void show_failure(const UserInterface& ui, const FailureMessage& message, const std::string& trace);
 

@@ -11,11 +11,6 @@ namespace borvia {
 
 namespace py = pybind11;
 
-// A path as the file helpers take it: the interpreter's os.fsencode(path),
-// bytes in the file-system encoding, so that any name the interpreter can
-// open works. The one way a store turns its path into native form.
-std::string native_path(py::handle path);
-
 enum class JsonFileState {
   missing,     // nothing at the path
   parsed,      // valid JSON: `value` holds it
