@@ -10,13 +10,15 @@ thread mills) and 20 mm holes (drilled and bored); the holes are recognised
 first (not timed), sorted into families as the main command's run does, and
 then every builder runs: drilling, tap drills and tapping, tap drills and
 thread milling, bore milling and the chamfer. It prints the time per hole,
-the share of that time outside the stand-in, and the host calls per
+the share of that time outside the stand-in (less the stand-in's own
+bookkeeping of each call, measured apart), and the host calls per
 operation by member beside what the builders' steps read when followed
 literally (`steps_as_written` below, run on the same holes, whose operations
 must come out with the same names and parameter writes): no member may be
 read more often than that. The settings file is read at each use, as the
 builders must, so its reading is part of every figure. Each timing is the
-fastest of a few runs.
+fastest of a few runs, with the plate frozen out of the garbage
+collector's sight.
 """
 
 import argparse
@@ -403,16 +405,33 @@ def recorded(run):
     return result, elapsed, RECORDER.seconds, dict(RECORDER.counts)
 
 
+def bookkeeping_per_call():
+    """Seconds the stand-in spends counting one call, outside the time it
+    reports as its own: part of every figure "outside the stand-in"."""
+    point = adsk.core.Point3D.create(1.0, 2.0, 3.0)
+    reads = 200_000
+    _, elapsed, inside, _ = recorded(lambda: [point.x for _ in range(reads)])
+    start = time.perf_counter()
+    [point._x for _ in range(reads)]  # the loop alone, not counted
+    loop = time.perf_counter() - start
+    return max(0.0, elapsed - inside - loop) / reads
+
+
 def fingerprint(operations):
     """Names, tools and parameter writes of operations, faces by position."""
-    adds = {id(e["operation"]): e["input"] for e in LOG.of("add")}
+    adds = [(e["operation"], e["input"]) for e in LOG.of("add")]
+
+    def input_of(operation):  # by equality: a read may hand out a new wrapper
+        return next(input for added, input in adds if added == operation)
+
     def value(v):
         return v if isinstance(v, str) else tuple(f.entityToken for f in v)
-    return [(op.name, op.tool.description, [(n, value(v)) for n, v in adds[id(op)].parameter_writes + op.parameter_writes])
+    return [(op.name, op.tool.description,
+             [(n, value(v)) for n, v in input_of(op).parameter_writes + op.parameter_writes])
             for op in operations]
 
 
-def bench(hole_count, repeat):
+def bench(hole_count, repeat, bookkeeping_s):
     state = host.install("mm")
     plate = build_plate(hole_count)
     library = lib.register_library("bench", TOOLS)
@@ -425,17 +444,25 @@ def bench(hole_count, repeat):
                                                      state.ui, [])
     assert records and len(records) == hole_count, "the plate's holes were not all recognised"
     holes = families(records)
-    spot_drill = cam_core._find_best_drill(library, CHAMFER_SPOT_DRILL_MM / 10.0)[0] or library.item(0)
+    # The run's spot-drill query for the chamfer tool diameter.
+    spot_drill = query(library, ("tool_type", "spot drill"), ("tool_diameter", CHAMFER_SPOT_DRILL_MM / 10.0))[0].tool
 
     def fresh_setup(name):
         return host.add_setup(state.cam, name, models=[plate])
 
+    # The stand-in's part lives in the interpreter's heap, where the host's
+    # model does not: it is frozen out of the garbage collector's sight
+    # while the builders are timed.
     runs = []
-    for n in range(repeat):
-        setup = fresh_setup(f"Builders {n}")
-        gc.collect()
-        runs.append(recorded(lambda: run_builders(CamCoreBuilders, setup, library, preset, state.ui, holes,
-                                                  spot_drill)))
+    gc.collect()
+    gc.freeze()
+    try:
+        for n in range(repeat):
+            setup = fresh_setup(f"Builders {n}")
+            runs.append(recorded(lambda: run_builders(CamCoreBuilders, setup, library, preset, state.ui, holes,
+                                                      spot_drill)))
+    finally:
+        gc.unfreeze()
     made, elapsed, inside, calls = min(runs, key=lambda run: run[1])
     steps_setup = fresh_setup("Steps as written")
     written, _, _, written_calls = recorded(
@@ -444,6 +471,7 @@ def bench(hole_count, repeat):
     assert not state.ui.messages, [m.text for m in state.ui.messages]
     over = sorted(m for m, n in calls.items() if n > written_calls.get(m, 0))
     return {"per_hole_us": elapsed / hole_count * 1e6, "outside": 1 - inside / elapsed, "operations": len(made),
+            "bookkeeping": sum(calls.values()) * bookkeeping_s / elapsed,
             "calls": calls, "written": written_calls, "over": over}
 
 
@@ -462,13 +490,17 @@ def main():
     parser.add_argument("--repeat", type=int, default=3, help="runs per plate; the fastest counts")
     parser.add_argument("--calls", action="store_true", help="print the host calls per operation by member")
     arguments = parser.parse_args()
+    bookkeeping_s = bookkeeping_per_call()
+    print(f"the stand-in's bookkeeping: {bookkeeping_s * 1e6:.2f} us per host call")
     baseline = None
     for hole_count in arguments.sizes:
-        result = bench(hole_count, arguments.repeat)
+        result = bench(hole_count, arguments.repeat, bookkeeping_s)
         baseline = baseline or result["per_hole_us"]
         print(f"{hole_count} holes, {result['operations']} operations: {result['per_hole_us']:.1f} us per hole "
               f"({result['per_hole_us'] / baseline:.2f} x the first size); "
-              f"{result['outside']:.0%} of the time outside the stand-in; "
+              f"of the time {1 - result['outside']:.0%} inside the stand-in, "
+              f"{result['bookkeeping']:.0%} its call bookkeeping, "
+              f"{result['outside'] - result['bookkeeping']:.0%} outside it; "
               f"members read more often than the steps: {', '.join(result['over']) or 'none'}")
         if arguments.calls:
             print_calls(result)

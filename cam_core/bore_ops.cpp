@@ -22,7 +22,6 @@ namespace cam_core {
 namespace {
 
 constexpr char BORE_FAILED[] = "CAM Operation (Bore Milling) Failed:\n{}";
-constexpr char DIAMETER_SIGN[] = "\u2300";
 // Top diameters are grouped at one decimal (mm); the window allows half of it.
 constexpr int BORE_DIAMETER_DECIMALS = 1;
 constexpr double WINDOW_SLACK_MM = 0.05;

@@ -24,7 +24,7 @@ constexpr double SAME_DIAMETER_MM = 0.000001;
 OperationPlan chamfer_plan(py::object spot_drill, double spot_drill_dia_cm, const std::vector<py::object>& faces) {
   OperationPlan plan;
   plan.strategy = "drill";
-  plan.display_name = "Chamfer (G82) \u00F8" + fmt_dia(spot_drill_dia_cm);
+  plan.display_name = std::string("Chamfer (G82) ") + DIAMETER_LETTER + fmt_dia(spot_drill_dia_cm);
   plan.tool = std::move(spot_drill);
   plan.steps = {
       set_expression("cycleType", "'counter-boring'"),
@@ -47,7 +47,7 @@ py::object chamfer_ops(py::handle holes_list, py::handle spot_drill, py::handle 
   const std::optional<py::object> diameter = tool_diameter(spot_drill);
   if (!diameter) {
     borvia::message_box(ui, "Error: Could not read tool_diameter from Chamfer tool '" +
-                                py::str(spot_drill.attr("description")).cast<std::string>() + "'.");
+                                tool_label(spot_drill) + "'.");
     return created;
   }
   const double spot_drill_dia_cm = real_from(*diameter, "tool_diameter");

@@ -1,7 +1,6 @@
 #include "cutting_number.hpp"
 
 #include <cmath>
-#include <limits>
 
 #include "borvia/numbers.hpp"
 
@@ -36,7 +35,9 @@ Number Number::from(py::handle value, const char* what) {
   if (PyLong_Check(value.ptr())) {
     int overflow = 0;
     const long long integer = PyLong_AsLongLongAndOverflow(value.ptr(), &overflow);
-    if (overflow != 0) throw py::value_error(std::string(what) + " is out of range: " + py::repr(value).cast<std::string>());
+    if (overflow != 0) {
+      throw py::value_error(std::string(what) + " is out of range: " + py::repr(value).cast<std::string>());
+    }
     return whole(integer);
   }
   if (PyFloat_Check(value.ptr())) return real(PyFloat_AsDouble(value.ptr()));
@@ -44,11 +45,6 @@ Number Number::from(py::handle value, const char* what) {
 }
 
 std::string Number::text() const { return whole_ ? std::to_string(integer_) : borvia::number_text(real_); }
-
-py::object Number::to_python() const {
-  if (whole_) return py::int_(integer_);
-  return py::float_(real_);
-}
 
 Number operator*(const Number& a, const Number& b) {
   if (a.whole_ && b.whole_) {

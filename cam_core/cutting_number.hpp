@@ -21,11 +21,9 @@ class Number {
   // TypeError that names `what`.
   static Number from(py::handle value, const char* what);
 
-  bool is_whole() const { return whole_; }
   double value() const { return whole_ ? static_cast<double>(integer_) : real_; }
   // The interpreter's str() of the value.
   std::string text() const;
-  py::object to_python() const;
 
   friend Number operator*(const Number& a, const Number& b);
   friend Number operator/(const Number& a, const Number& b);

@@ -25,7 +25,6 @@ constexpr char NORMAL_DRILL_FAILED[] = "CAM Operation (Normal Drill) Failed:\n{}
 constexpr char TAP_DRILL_FAILED[] = "CAM Operation (Tap Drill) Failed:\n{}";
 constexpr char CENTER_DRILL_NORMAL_HOLES[] = "Center Drill (Normal Holes)";
 constexpr char CENTER_DRILL_TAPPED_HOLES[] = "Center Drill (Tapped Holes)";
-constexpr char DIAMETER_SIGN[] = "\u2300";
 // A drill this close to the group's diameter is named as the group's own.
 constexpr double SAME_DIAMETER_CM = 1e-6;
 

@@ -10,6 +10,7 @@
 #include "cutting_data.hpp"
 #include "machine_settings.hpp"
 #include "registration.hpp"
+#include "tool_choice.hpp"
 
 namespace cam_core {
 namespace {
@@ -23,12 +24,8 @@ constexpr char FROM_STOCK_TOP[] = "'from stock top'";
 constexpr double DEFAULT_CLEARANCE_MM = 50.0;
 constexpr double DEFAULT_RETRACT_MM = 10.0;
 
-// A library tool has no name of its own: its description is what the
-// user sees in the library.
-std::string tool_name(py::handle tool) { return py::str(tool.attr("description")).cast<std::string>(); }
-
 std::string missing_diameter_text(py::handle tool) {
-  return "Error: Tool '" + tool_name(tool) + "' is missing 'tool_diameter' parameter.";
+  return "Error: Tool '" + tool_label(tool) + "' is missing 'tool_diameter' parameter.";
 }
 
 // The parameter, or none.
@@ -61,21 +58,21 @@ std::optional<Number> flute_count(py::handle tool, py::handle ui) {
   const std::optional<py::object> looked_up = borvia::handle_errors(
       [&]() -> std::optional<py::object> { return borvia::parameter(tool, "tool_numberOfFlutes"); },
       [&](const py::error_already_set& error) -> std::optional<py::object> {
-        borvia::message_box(ui, "Error accessing 'tool_numberOfFlutes' parameter for tool '" + tool_name(tool) +
+        borvia::message_box(ui, "Error accessing 'tool_numberOfFlutes' parameter for tool '" + tool_label(tool) +
                                     "':\n" + borvia::error_text(error));
         return std::nullopt;
       });
   if (!looked_up) return std::nullopt;
   const py::object& flutes = *looked_up;
   if (!py::bool_(flutes)) {
-    borvia::message_box(ui, "Warning: Could not find 'tool_numberOfFlutes' parameter for tool '" + tool_name(tool) +
+    borvia::message_box(ui, "Warning: Could not find 'tool_numberOfFlutes' parameter for tool '" + tool_label(tool) +
                                 "'.\nDefaulting to 2 flutes.");
     return Number::whole(FALLBACK_FLUTES);
   }
   const py::object value = flutes.attr("value").attr("value");
   const Number count = Number::from(value, "tool_numberOfFlutes");
   if (at_most_zero(count)) {
-    borvia::message_box(ui, "Warning: Tool '" + tool_name(tool) + "' has " + borvia::number_text(value) +
+    borvia::message_box(ui, "Warning: Tool '" + tool_label(tool) + "' has " + borvia::number_text(value) +
                                 " flutes.\nDefaulting to 2 flutes.");
     return Number::whole(FALLBACK_FLUTES);
   }
@@ -187,7 +184,8 @@ void register_feeds_and_heights(py::module_& m) {
       },
       py::arg("opIn"), py::arg("tool"), py::arg("material_db"), py::arg("operation_type"), py::arg("ui"));
   m.def(
-      "_get_feed_for_dia", [](py::object fn_tiers, py::object tool_dia_mm) { return feed_for_dia(fn_tiers, tool_dia_mm); },
+      "_get_feed_for_dia",
+      [](py::object fn_tiers, py::object tool_dia_mm) { return feed_for_dia(fn_tiers, tool_dia_mm); },
       py::arg("fn_tiers"), py::arg("tool_dia_mm"));
   m.def(
       "_apply_heights_from_settings", [](py::object op) { apply_heights_from_settings(op); }, py::arg("op"));

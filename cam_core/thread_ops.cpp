@@ -12,6 +12,7 @@
 #include "cutting_number.hpp"
 #include "feeds_and_speeds.hpp"
 #include "hole_reading.hpp"
+#include "libraries_and_folders.hpp"
 #include "operation_writer.hpp"
 #include "registration.hpp"
 #include "tool_choice.hpp"
@@ -89,8 +90,8 @@ py::object tapping_ops(py::handle holes_list, py::handle setup, py::handle libra
                                                   real_criterion("tool_diameter", py::float_(group.nominal_cm)),
                                                   real_criterion("tool_threadPitch", py::float_(group.pitch_cm))});
     if (!py::bool_(taps)) {
-      borvia::message_box(ui, "Warning: Tool for " + group.designation + " (\u00F8" + two_decimals(group.nominal_cm * 10) +
-                                  ", P" + two_decimals(group.pitch_cm * 10) +
+      borvia::message_box(ui, "Warning: Tool for " + group.designation + " (" + DIAMETER_LETTER +
+                                  two_decimals(group.nominal_cm * 10) + ", P" + two_decimals(group.pitch_cm * 10) +
                                   ") not found in selected library. Skipping Tapping.");
       continue;
     }
@@ -196,8 +197,8 @@ py::object thread_milling_ops(py::handle holes_list, py::handle setup, py::handl
     const std::vector<Candidate> candidates = fitting_thread_mills(mills, group.nominal_cm);
     if (candidates.empty()) {
       borvia::message_box(ui, "Warning: Found tools for Pitch " + pitch_text +
-                                  " mm, but NONE are small enough to fit inside " + group.designation + " (\u00F8" +
-                                  two_decimals(group.nominal_cm * 10) + " mm).");
+                                  " mm, but NONE are small enough to fit inside " + group.designation + " (" +
+                                  DIAMETER_LETTER + two_decimals(group.nominal_cm * 10) + " mm).");
       continue;
     }
     const py::object operation = create_operation(thread_milling_plan(group, candidates.front().tool, faces), target);

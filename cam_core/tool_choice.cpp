@@ -46,7 +46,8 @@ ToolChoice largest_drill(py::handle library, py::handle target_cm, py::handle ma
       library, {tool_type_is(TOOL_TYPE_DRILL), real_criterion("tool_diameter", target_cm)});
   if (py::bool_(exact)) {
     const py::object first = exact[py::int_(0)];
-    return {first.attr("tool"), py::reinterpret_borrow<py::object>(target_cm), real_from(target_cm, "the drill diameter")};
+    return {first.attr("tool"), py::reinterpret_borrow<py::object>(target_cm),
+            real_from(target_cm, "the drill diameter")};
   }
   const py::object all_drills = query_tools(library, {tool_type_is(TOOL_TYPE_DRILL)});
   if (!py::bool_(all_drills)) return ToolChoice{};
@@ -75,6 +76,8 @@ ToolChoice fitting_endmill(py::handle library, py::handle max_dia_cm) {
 }
 
 }  // namespace
+
+std::string tool_label(py::handle tool) { return py::str(tool.attr("description")).cast<std::string>(); }
 
 Criterion tool_type_is(const char* type) {
   return {"tool_type", borvia::host_core().attr("ValueInput").attr("createByString")(type)};

@@ -41,6 +41,10 @@ Criterion tool_type_is(const char* type);
 // A real-valued criterion (tool_diameter, tool_threadPitch) in cm.
 Criterion real_criterion(const char* name, py::handle value_cm);
 
+// The text that names a tool in messages: its description, the one text
+// the host offers for a tool (a library tool has no name of its own).
+std::string tool_label(py::handle tool);
+
 // The results of a query with these criteria, added in this order.
 py::object query_tools(py::handle library, const std::vector<Criterion>& criteria);
 

@@ -1,6 +1,7 @@
 #include "dispatch.hpp"
 
 #include "main_dialog.hpp"
+#include "main_run.hpp"
 #include "shared_state.hpp"
 
 #include <borvia/dialog_inputs.hpp>
@@ -81,11 +82,13 @@ void forward_settings_change(py::handle inputs, py::handle changed_input, py::ha
   forward_to_dialog_module("machine_settings", "handle_input_changed", inputs, changed_input, ui);
 }
 
-void forward_material_execute(py::handle inputs, py::handle ui) {
+void run_main_command_on_ok(py::handle inputs, py::handle app, py::handle ui) { run_main_command(app, ui, inputs); }
+
+void forward_material_execute(py::handle inputs, py::handle, py::handle ui) {
   forward_to_dialog_module("manage_materials", "handle_execute", inputs, ui);
 }
 
-void forward_settings_execute(py::handle inputs, py::handle ui) {
+void forward_settings_execute(py::handle inputs, py::handle, py::handle ui) {
   forward_to_dialog_module("machine_settings", "handle_execute", inputs, ui);
 }
 
@@ -95,13 +98,12 @@ struct CommandRoute {
   const char* id_constant;  // the name of cam_core's constant holding the command id
   void (*build)(py::handle command, py::handle inputs, py::handle app, py::handle ui);
   void (*input_changed)(py::handle inputs, py::handle changed_input, py::handle ui);
-  void (*execute)(py::handle inputs, py::handle ui);
+  void (*execute)(py::handle inputs, py::handle app, py::handle ui);
 };
 
-// The searcher only reports, so OK does nothing; the main command's run is
-// not built yet.
+// The searcher only reports, so OK does nothing.
 constexpr CommandRoute kRoutes[] = {
-    {"COMMAND_ID_DRILL", build_main_command_dialog, follow_main_command_change, nullptr},
+    {"COMMAND_ID_DRILL", build_main_command_dialog, follow_main_command_change, run_main_command_on_ok},
     {"COMMAND_ID_SEARCH", build_searcher_dialog, nullptr, nullptr},
     {"COMMAND_ID_MATERIAL", build_material_dialog, forward_material_change, forward_material_execute},
     {"COMMAND_ID_SETTINGS", build_settings_dialog, forward_settings_change, forward_settings_execute},
@@ -149,12 +151,13 @@ void on_input_changed(py::handle args) {
 }
 
 void on_command_execute(py::handle args) {
-  py::object ui = borvia::host_user_interface();
+  py::object app = borvia::host_application();
+  py::object ui = app.attr("userInterface");
   borvia::guarded(kExecuteFailed, ui, [&] {
     py::object command = args.attr("command");
     const CommandRoute* route = route_of(command);
     py::object inputs = command.attr("commandInputs");
-    if (route && route->execute) route->execute(inputs, ui);
+    if (route && route->execute) route->execute(inputs, app, ui);
   });
 }
 

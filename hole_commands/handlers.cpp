@@ -1,8 +1,10 @@
 #include "handlers.hpp"
+#include "borvia/interpreter.hpp"
 
 #include "dispatch.hpp"
 
 #include <borvia/host.hpp>
+#include <borvia/interpreter.hpp>
 
 namespace hole_commands {
 namespace {
@@ -20,7 +22,7 @@ void define_handler_class(py::module_& m, const char* name, const char* base_nam
   py::dict body;
   body["__module__"] = m.attr("__name__");
   body["__doc__"] = doc;
-  py::object cls = py::module_::import("builtins").attr("type")(name, py::make_tuple(base), body);
+  py::object cls = borvia::builtin("type")(name, py::make_tuple(base), body);
   cls.attr("notify") = py::cpp_function([notify](py::handle, py::handle args) { notify(args); },
                                         py::name("notify"), py::is_method(cls), py::arg("args"));
   m.attr(name) = cls;

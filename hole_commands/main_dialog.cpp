@@ -1,6 +1,7 @@
 #include "main_dialog.hpp"
 
 #include "shared_state.hpp"
+#include "shared_texts.hpp"
 
 #include <borvia/dialog_inputs.hpp>
 #include <borvia/host.hpp>
@@ -14,7 +15,6 @@ namespace hole_commands {
 namespace {
 
 constexpr const char* kDefaultPreset = "AL6061 (Al-Mg-Si)";
-constexpr const char* kNoPresets = "CRITICAL: Failed to load 'materials' or Material DB is empty.";
 constexpr const char* kNoLibraries =
     "CRITICAL: No Local Tool Libraries (.json) found.\n"
     "Please check your library path:\n"

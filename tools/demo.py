@@ -1,131 +1,188 @@
-"""The main job on a sample part in the stand-in host.
+"""The main job on the sample part in the stand-in host.
 
-Starts the add-in, opens the main command on a plate with simple,
-counterbored and tapped holes, presses OK, and prints the panel, the dialog,
-the holes the add-in recognises, the folders and operations in the setup with
-their tools and key parameters, and every message shown.
+Starts the add-in, opens the main command on the sample plate
+(tools/demo/sample_part.json) with the sample tool library
+(tools/demo/sample_tools.json, in the host's export form), ticks every
+operation family, presses OK, and prints a summary, the setup's folders and
+operations with their key parameters, and every message shown. Writes a top
+view of the part as SVG.
+
+    python3 tools/demo.py [--library FILE] [--inch] [--svg PATH]
 """
 
+import argparse
 import os
+import shutil
 import sys
 import tempfile
+import time
 from pathlib import Path
 
 PROJECT_DIR = Path(__file__).resolve().parent.parent
-sys.path[:0] = [str(PROJECT_DIR / "standin"),
+DEMO_DIR = PROJECT_DIR / "tools" / "demo"
+sys.path[:0] = [str(DEMO_DIR), str(PROJECT_DIR / "standin"),
                 os.environ.get("BORVIA_ADDIN_DIR", str(PROJECT_DIR / "build" / "Borvia"))]
-os.environ["APPDATA"] = tempfile.mkdtemp(prefix="borvia-demo-")
 
-from testkit import host, libraries, parts, user  # noqa: E402
-
-KEY_PARAMETERS = ("cycleType", "holeMode", "bottomHeight_offset", "peckingDepth", "threadPitch",
-                  "tool_spindleSpeed", "tool_feedPerRevolution", "tool_feedCutting", "tool_feedPlunge",
-                  "clearanceHeight_offset", "retractHeight_offset", "stepover", "stockToLeave")
-
-
-def sample_library():
-    libraries.write_library(os.environ["APPDATA"], "Shop/Borvia demo.json", [
-        libraries.spot_drill(1.0),
-        libraries.drill(0.5), libraries.drill(0.66), libraries.drill(0.68), libraries.drill(0.85),
-        libraries.tap(0.6, 0.1), libraries.tap(0.8, 0.125),
-        libraries.thread_mill(0.5, 0.125),
-        libraries.flat_end_mill(0.6), libraries.flat_end_mill(1.0),
-    ])
+KEY_PARAMETERS = (
+    ("speed", ("tool_spindleSpeed",)),
+    ("feeds", ("tool_feedCutting", "tool_feedPlunge", "tool_feedPerRevolution")),
+    ("depths", ("cycleType", "bottomHeight_offset", "peckingDepth", "breakThroughDepth", "threadPitch",
+                "pitchDiameterOffset", "stepover", "numberOfStepovers", "stockToLeave")),
+    ("heights", ("clearanceHeight_offset", "retractHeight_offset")),
+)
+FAMILY_BOXES = ("createNormalDrillingOps", "createThreadCuttingOps", "createTappingOps", "createBoreMillingOps",
+                "createChamferOps")
 
 
-def sample_part():
-    """A 12 x 8 x 2 cm plate: two plain holes, a counterbore, M6 and M8 tapped holes."""
-    plate = parts.make_plate(size=(12.0, 8.0), thickness=2.0, top_z=0.0, name="Plate")
-    parts.add_hole(plate, 2.0, 2.0, [(0.68, 2.0)], through=True)
-    parts.add_hole(plate, 4.0, 2.0, [(1.0, 1.2)])
-    parts.add_counterbore(plate, 6.0, 2.0, 1.1, 0.65, 0.66)
-    parts.add_thread_hole(plate, 8.0, 2.0, (5.034, 5.036), depth=1.5)
-    parts.add_thread_hole(plate, 10.0, 2.0, (6.778, 6.78), depth=1.6)
-    return plate
+def parse_arguments():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--library", metavar="FILE", help="a tool library exported from the host (JSON)")
+    parser.add_argument("--inch", action="store_true", help="run in an inch document")
+    parser.add_argument("--svg", metavar="PATH", default=str(PROJECT_DIR / "build" / "demo" / "top_view.svg"),
+                        help="where to write the top view (default: %(default)s)")
+    arguments = parser.parse_args()
+    if arguments.library and not Path(arguments.library).is_file():
+        parser.error(f"--library: no such file: {arguments.library}")
+    return arguments
 
 
-def show_panel(state):
-    panels = state.milling_tab.toolbarPanels if state.milling_tab else state.workspace.toolbarPanels
-    for panel in panels:
-        if panel.id == "VantrelToolsPanel_v1":
-            print(f"Panel '{panel.name}' on the milling tab:")
-            for control in panel.controls:
-                print(f"  - {control.id} (visible: {control.isVisible})")
+def install_library(appdata, library_file):
+    """Lays the library into the host's local library folder; answers its
+    name as the main dialog lists it."""
+    from adsk.cam import local_library_folder
+
+    source = Path(library_file) if library_file else DEMO_DIR / "sample_tools.json"
+    relative = f"Borvia demo/{source.name}"
+    target = Path(local_library_folder(appdata)) / "Borvia demo" / source.name
+    target.parent.mkdir(parents=True, exist_ok=True)
+    shutil.copyfile(source, target)
+    return relative
 
 
-def show_dialog(command):
-    print("Main dialog:")
-    for placed in user.walk_inputs(command):
-        control = placed.input
-        shown = "" if control.isVisible else " [hidden]"
-        value = getattr(control, "selectedItem", None)
-        if value is not None:
-            value = f"'{value.name}' of {[item.name for item in control.listItems][:6]}..."
-        elif hasattr(control, "value") and not callable(control.value):
-            value = control.value
-        else:
-            value = getattr(control, "formattedText", "")
-        print(f"  {control.id:<28} {str(value)[:90]}{shown}")
+def tool_text(tool):
+    return tool.description if tool is not None else "no tool"
 
 
-def show_holes(cam_core, app):
-    context = cam_core._helper_get_cam_context(app)
-    holes = cam_core._helper_analyze_all_holes(
-        context["setup"], context["setup"].models, context["setup_z_axis"],
-        context["modelToWcsTransform"], context["ui"], list(context["setup"].fixtures)) or []
-    print(f"Recognised holes: {len(holes)}")
-    for hole in holes:
-        diameters = ", ".join(f"{d * 10:g}" for d in hole["actual_diameters_cm"])
-        print(f"  {hole['report_type_str']:<40} diameters (mm): {diameters}")
+def written_parameters():
+    """Operation -> the names of the parameters the add-in wrote, on its
+    input or on the operation itself (the others keep the host's defaults)."""
+    from adsk.core import LOG
+
+    written = {}
+    for added in LOG.of("add"):
+        operation = added["operation"]
+        if operation is not None:
+            names = [name for name, _ in added["input"].parameter_writes]
+            written[operation] = set(names) | {name for name, _ in operation.parameter_writes}
+    return written
 
 
-def show_operations(setup):
-    print("Setup operations:")
-    if not setup.operations:
-        print("  (none)")
-
-    def show(items, indent):
-        for item in items:
-            if item.strategy == "folder":
-                print(f"{indent}[{item.name}]")
-                show(item.operations, indent + "  ")
-                continue
-            tool = item.tool.description if item.tool is not None else "no tool"
-            print(f"{indent}{item.name}  ({item.strategy}, tool: {tool})")
-            for name in KEY_PARAMETERS:
-                parameter = item.parameters.itemByName(name)
-                if parameter is not None and parameter.expression:
-                    print(f"{indent}    {name} = {parameter.expression}")
-
-    show(setup.operations, "  ")
+def key_parameters(operation, written):
+    lines = []
+    for group, names in KEY_PARAMETERS:
+        shown = []
+        for name in names:
+            parameter = operation.parameters.itemByName(name)
+            if name in written.get(operation, ()) and parameter.expression:
+                shown.append(f"{name} = {parameter.expression}")
+        if shown:
+            lines.append(f"{group}: " + ", ".join(shown))
+    return lines
 
 
-def main():
-    sample_library()
-    state = host.install("mm")
-    host.add_setup(state.cam, "Setup1", active=True, models=[sample_part()])
+def print_tree(operations, written, indent="  "):
+    if not operations:
+        print(f"{indent}(none)")
+    for item in operations:
+        if item.strategy == "folder":
+            print(f"{indent}[{item.name}]" + ("  (empty)" if not item.operations else ""))
+            if item.operations:
+                print_tree(item.operations, written, indent + "    ")
+            continue
+        print(f"{indent}{item.name}  ({item.strategy}; tool: {tool_text(item.tool)})")
+        for line in key_parameters(item, written):
+            print(f"{indent}    {line}")
+
+
+def run(arguments):
+    from testkit import host, user
+    import outcome
+    import sample_part
+    import top_view
+
+    appdata = tempfile.mkdtemp(prefix="borvia-demo-")
+    os.environ["APPDATA"] = appdata
+    library_name = install_library(appdata, arguments.library)
+    units = "in" if arguments.inch else "mm"
+
+    state = host.install(units)
+    part = sample_part.build(DEMO_DIR / "sample_part.json")
+    setup = host.add_setup(state.cam, "Setup1", active=True, models=[part.plate], fixtures=part.fixtures)
 
     user.start_addin()
     import cam_core
 
-    show_panel(state)
     command = user.click_command(cam_core.COMMAND_ID_DRILL)
-    show_dialog(command)
-    show_holes(cam_core, state.app)
-    user.press_ok(command)
-    show_operations(state.cam.setups[0])
+    settings = part.description["run"]
+    user.select_item(command, "toolLibrary", library_name)
+    for box in FAMILY_BOXES:
+        user.click_button(command, box)
+    smallest, largest = settings["thread_cut_window"][units]
+    user.select_item(command, "minThreadCut", smallest)
+    user.select_item(command, "maxThreadCut", largest)
+    command.commandInputs.itemById("chamferSpotDrillDia").value = settings["chamfer_tool_diameter"][units]
 
+    started = time.perf_counter()
+    user.press_ok(command)
+    elapsed = time.perf_counter() - started
+
+    context = cam_core._helper_get_cam_context(state.app)
+    recognised = cam_core._helper_analyze_all_holes(
+        context["setup"], setup.models, context["setup_z_axis"], context["modelToWcsTransform"], None,
+        obstacles=list(setup.fixtures)) or []
+    table = cam_core.get_thread_db()
+    window_mm = (table[smallest][3], table[largest][3])
+    holes = outcome.outcomes(part, setup, recognised, window_mm, tapping_on=True)
+
+    svg_path = Path(arguments.svg)
+    svg_path.parent.mkdir(parents=True, exist_ok=True)
+    svg_path.write_text(top_view.render(part, holes), encoding="utf-8")
+
+    counts = outcome.summary_counts(setup)
+    folders = [item for item in setup.operations if item.strategy == "folder"]
+    plate = part.description["plate"]
+    size = " x ".join(f"{v:g}" for v in plate["size_mm"] + [plate["thickness_mm"]])
+    unit_name = "an inch" if arguments.inch else "a millimetre"
+    print(f"Borvia on the sample part: {plate['name']} ({size} mm) in {unit_name} document")
+    print(f"  Tool library:   {library_name}")
+    print(f"  Holes:          {len(part.holes)} in the part, {len(recognised)} recognised")
+    print(f"  Operations:     {sum(counts.values())} in {len(folders)} folders: " +
+          ", ".join(f"{family} {n}" for family, n in sorted(counts.items())))
+    skipped = [f"{h.hole['name']} ({h.reason})" for h in holes if h.reason]
+    print(f"  Not machined:   {', '.join(skipped) or 'none'}")
+    print(f"  Time taken:     {elapsed:.2f} s, from OK to the final report")
+    print(f"  Top view:       {svg_path}")
+    print()
+    print(f"Setup '{setup.name}':")
+    print_tree(setup.operations, written_parameters())
+    print()
     print("Messages shown:")
     for message in state.ui.messages:
         title = f" [{message.title}]" if message.title else ""
-        print(f"  -{title} {message.text}")
+        print(f"  -{title} " + message.text.replace("\n", "\n    "))
     if not state.ui.messages:
         print("  (none)")
+    print()
+    print("Holes:")
+    for h in holes:
+        print(f"  {h.hole['name']:<4} {h.hole['kind']:<12} {', '.join(h.families) or '-':<60} {h.reason}")
 
     user.stop_addin()
-    remaining = [d.id for d in state.ui.commandDefinitions if d.id.startswith("VantrelTools")]
-    print(f"Stopped; command definitions left: {remaining or 'none'}")
+    # A run that did not get to its report fails the demo, so that a smoke
+    # test of it catches a broken run.
+    return any(message.text.startswith("Borvia completed:") for message in state.ui.messages)
 
 
 if __name__ == "__main__":
-    main()
+    if not run(parse_arguments()):
+        sys.exit("The run did not reach its final report; see the messages above.")

@@ -10,6 +10,14 @@ bool answer(int result) {
 
 }  // namespace
 
+py::object builtin(const char* name) {
+  // PyEval_GetBuiltins answers a borrowed dict that never fails to exist
+  // while the interpreter runs.
+  PyObject* found = PyDict_GetItemString(PyEval_GetBuiltins(), name);
+  if (found == nullptr) throw py::key_error(name);
+  return py::reinterpret_borrow<py::object>(found);
+}
+
 bool truthy(py::handle value) { return answer(PyObject_IsTrue(value.ptr())); }
 
 bool equals(py::handle a, py::handle b) { return answer(PyObject_RichCompareBool(a.ptr(), b.ptr(), Py_EQ)); }
@@ -19,7 +27,7 @@ bool contains(py::handle container, py::handle item) {
 }
 
 py::list sorted(py::handle iterable, py::handle key) {
-  return py::module_::import("builtins").attr("sorted")(iterable, py::arg("key") = key);
+  return builtin("sorted")(iterable, py::arg("key") = key);
 }
 
 }  // namespace borvia

@@ -1,4 +1,5 @@
 #include "borvia/numbers.hpp"
+#include "borvia/interpreter.hpp"
 
 namespace borvia {
 
@@ -7,17 +8,16 @@ std::string number_text(py::handle value) { return py::str(value).cast<std::stri
 std::string number_text(double value) { return number_text(py::float_(value)); }
 
 double round_to(double value, int decimals) {
-  return py::module_::import("builtins").attr("round")(value, decimals).cast<double>();
+  return builtin("round")(value, decimals).cast<double>();
 }
 
 double round_significant(double value, int digits) {
-  const py::module_ builtins = py::module_::import("builtins");
-  const std::string format = "." + std::to_string(digits) + "g";
-  return builtins.attr("float")(builtins.attr("format")(value, format)).cast<double>();
+    const std::string format = "." + std::to_string(digits) + "g";
+  return builtin("float")(builtin("format")(value, format)).cast<double>();
 }
 
 py::int_ round_whole(double value) {
-  return py::module_::import("builtins").attr("round")(value);
+  return builtin("round")(value);
 }
 
 double real_value(py::handle value) {
@@ -28,11 +28,11 @@ double real_value(py::handle value) {
 
 std::string fixed_text(double value, int decimals) {
   const std::string format = "." + std::to_string(decimals) + "f";
-  return py::module_::import("builtins").attr("format")(value, format).cast<std::string>();
+  return builtin("format")(value, format).cast<std::string>();
 }
 
 double parse_float(const std::string& text) {
-  return py::module_::import("builtins").attr("float")(text).cast<double>();
+  return builtin("float")(text).cast<double>();
 }
 
 }  // namespace borvia

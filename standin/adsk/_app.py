@@ -4,7 +4,7 @@ import enum
 from collections import namedtuple
 
 from . import _units
-from ._host import RECORDER, HostCollection, host_class, settable, stored
+from ._host import _HOST_CLASSES, RECORDER, HostCollection, host_class, stored
 
 __all__ = [
     "Application", "Document", "Documents", "Products", "Product", "UnitsManager",
@@ -119,6 +119,26 @@ def _kind_names(kinds):
 NUMBER = (int, float)
 
 
+def _accepting(kinds, convert=None):
+    """A settable's convert: refuses a value of another type, as the host's
+    bindings do (a whole number is also a real, a flag also a whole number)."""
+    def check(value):
+        require(value, kinds, "the value written")
+        return value if convert is None else convert(value)
+    return check
+
+
+TEXT = _accepting(str)
+FLAG = _accepting(bool)
+WHOLE = _accepting(int)
+REAL = _accepting(NUMBER, float)
+
+
+def host_object(value):
+    """True for an object of the host (a stand-in class)."""
+    return type(value) in _HOST_CLASSES
+
+
 @host_class
 class ValueInput:
     """A real number in database units (cm for lengths) or an expression
@@ -169,6 +189,8 @@ class ObjectCollection(HostCollection):
         return static_call(ObjectCollection, "create", ObjectCollection)
 
     def add(self, item):
+        if not host_object(item):
+            raise TypeError(f"ObjectCollection.add: expected a host object, got {type(item).__name__}")
         self._append(item)
         return True
 
@@ -187,7 +209,7 @@ class URL:
 
     @staticmethod
     def create(text):
-        return static_call(URL, "create", lambda t: URL(str(t)), text)
+        return static_call(URL, "create", lambda t: URL(require(t, str, "URL.create")), text)
 
     def toString(self):
         return self._text
@@ -267,6 +289,7 @@ class Product:
 @host_class
 class Products(HostCollection):
     def itemByProductType(self, productType):
+        require(productType, str, "itemByProductType")
         for product in self._items:
             if product.productType == productType:
                 return product

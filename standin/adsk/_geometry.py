@@ -10,7 +10,7 @@ the call counts of the host members.
 import enum
 import math
 
-from ._app import static_call
+from ._app import NUMBER, REAL, require, static_call
 from ._host import cast_method, host_class, settable, stored
 
 __all__ = [
@@ -56,9 +56,9 @@ class _Coordinates:
     def _xyz(self):
         return (self._x, self._y, self._z)
 
-    x = settable("_x", float)
-    y = settable("_y", float)
-    z = settable("_z", float)
+    x = settable("_x", REAL)
+    y = settable("_y", REAL)
+    z = settable("_z", REAL)
 
     def copy(self):
         return type(self)(self._x, self._y, self._z)
@@ -67,31 +67,40 @@ class _Coordinates:
         return self._xyz()
 
     def isEqualTo(self, other):
-        return self._xyz() == other._xyz()
+        return self._xyz() == require(other, type(self), f"{type(self).__name__}.isEqualTo")._xyz()
+
+
+def _numbers(owner, *values):
+    for value in values:
+        require(value, NUMBER, f"{owner}.create")
+    return values
 
 
 @host_class
 class Point3D(_Coordinates):
     @staticmethod
     def create(x=0.0, y=0.0, z=0.0):
-        return static_call(Point3D, "create", Point3D, x, y, z)
+        return static_call(Point3D, "create", lambda *v: Point3D(*_numbers("Point3D", *v)), x, y, z)
 
     def asVector(self):
         return Vector3D(self._x, self._y, self._z)
 
     def distanceTo(self, other):
-        return math.dist(self._xyz(), other._xyz())
+        return math.dist(self._xyz(), require(other, Point3D, "Point3D.distanceTo")._xyz())
 
     def vectorTo(self, other):
+        require(other, Point3D, "Point3D.vectorTo")
         return Vector3D(other._x - self._x, other._y - self._y, other._z - self._z)
 
     def translateBy(self, vector):
+        require(vector, Vector3D, "Point3D.translateBy")
         self._x += vector._x
         self._y += vector._y
         self._z += vector._z
         return True
 
     def transformBy(self, matrix):
+        require(matrix, Matrix3D, "Point3D.transformBy")
         self._x, self._y, self._z = matrix._apply_point(self._xyz())
         return True
 
@@ -100,7 +109,7 @@ class Point3D(_Coordinates):
 class Vector3D(_Coordinates):
     @staticmethod
     def create(x=0.0, y=0.0, z=0.0):
-        return static_call(Vector3D, "create", Vector3D, x, y, z)
+        return static_call(Vector3D, "create", lambda *v: Vector3D(*_numbers("Vector3D", *v)), x, y, z)
 
     @property
     def length(self):
@@ -110,12 +119,15 @@ class Vector3D(_Coordinates):
         return Point3D(self._x, self._y, self._z)
 
     def dotProduct(self, other):
+        require(other, Vector3D, "Vector3D.dotProduct")
         return self._x * other._x + self._y * other._y + self._z * other._z
 
     def crossProduct(self, other):
+        require(other, Vector3D, "Vector3D.crossProduct")
         return Vector3D(*_cross(self._xyz(), other._xyz()))
 
     def angleTo(self, other):
+        require(other, Vector3D, "Vector3D.angleTo")
         lengths = math.hypot(*self._xyz()) * math.hypot(*other._xyz())
         if lengths < _EPS:
             return 0.0
@@ -123,12 +135,14 @@ class Vector3D(_Coordinates):
         return math.acos(cosine)
 
     def add(self, other):
+        require(other, Vector3D, "Vector3D.add")
         self._x += other._x
         self._y += other._y
         self._z += other._z
         return True
 
     def subtract(self, other):
+        require(other, Vector3D, "Vector3D.subtract")
         self._x -= other._x
         self._y -= other._y
         self._z -= other._z
@@ -142,6 +156,7 @@ class Vector3D(_Coordinates):
         return True
 
     def scaleBy(self, scale):
+        require(scale, NUMBER, "Vector3D.scaleBy")
         self._x *= scale
         self._y *= scale
         self._z *= scale
@@ -149,6 +164,7 @@ class Vector3D(_Coordinates):
 
     def transformBy(self, matrix):
         """Rotates (and scales) by the matrix; a direction ignores translation."""
+        require(matrix, Matrix3D, "Vector3D.transformBy")
         self._x, self._y, self._z = matrix._apply_vector(self._xyz())
         return True
 
@@ -217,6 +233,7 @@ class Matrix3D:
         return self._m[row * 4 + column]
 
     def setCell(self, row, column, value):
+        require(value, NUMBER, "Matrix3D.setCell")
         self._m[row * 4 + column] = float(value)
         return True
 
@@ -237,6 +254,9 @@ class Matrix3D:
 
     def setWithCoordinateSystem(self, origin, xAxis, yAxis, zAxis):
         """Sets the matrix that maps that system's coordinates to the parent frame."""
+        require(origin, Point3D, "Matrix3D.setWithCoordinateSystem origin")
+        for axis in (xAxis, yAxis, zAxis):
+            require(axis, Vector3D, "Matrix3D.setWithCoordinateSystem axis")
         o, x, y, z = origin._xyz(), xAxis._xyz(), yAxis._xyz(), zAxis._xyz()
         self._m = [x[0], y[0], z[0], o[0],
                    x[1], y[1], z[1], o[1],
@@ -254,6 +274,7 @@ class Matrix3D:
 
     def transformBy(self, matrix):
         """Follows this transform by ``matrix``: self becomes matrix·self."""
+        require(matrix, Matrix3D, "Matrix3D.transformBy")
         a, b = matrix._m, self._m
         self._m = [sum(a[r * 4 + k] * b[k * 4 + c] for k in range(4))
                    for r in range(4) for c in range(4)]
@@ -479,4 +500,5 @@ class SurfaceEvaluator:
         return (self._sense * n[0], self._sense * n[1], self._sense * n[2])
 
     def getNormalAtPoint(self, point):
+        require(point, Point3D, "SurfaceEvaluator.getNormalAtPoint")
         return True, Vector3D(*self._normal(point._xyz()))

@@ -278,6 +278,8 @@ class HostCollection:
         return len(self._items)
 
     def item(self, index):
+        if not isinstance(index, int):
+            raise TypeError(f"item: expected int, got {type(index).__name__}")
         if 0 <= index < len(self._items):
             return self._items[index]
         return None

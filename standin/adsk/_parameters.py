@@ -132,7 +132,7 @@ class _ByName(HostCollection):
     counts as "Setups.itemByName", "CAMParameters.itemByName" ...)."""
 
     def itemByName(self, name):
-        return self._find(name)
+        return self._find(require(name, str, "itemByName"))
 
     def _find(self, name):
         for item in self._items:

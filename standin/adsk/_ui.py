@@ -1,10 +1,11 @@
 """User interface: message boxes, commands, events, inputs, toolbars, progress."""
 
+import weakref
 from collections import deque, namedtuple
 
 from . import _units
-from ._app import (LOG, NUMBER, DialogResults, DropDownStyles, MessageBoxButtonTypes, MessageBoxIconTypes,
-                   ValueInput, require, static_call)
+from ._app import (FLAG, LOG, NUMBER, TEXT, WHOLE, DialogResults, DropDownStyles, MessageBoxButtonTypes,
+                   MessageBoxIconTypes, ValueInput, require, static_call)
 from ._host import HostCollection, HostError, host_class, settable, stored
 
 __all__ = [
@@ -21,12 +22,18 @@ __all__ = [
 ]
 
 
+def _arguments(member, *checks):
+    """Refuse arguments of the wrong type: (value, type) pairs."""
+    for value, kinds in checks:
+        require(value, kinds, member)
+
+
 class _ById(HostCollection):
     """A collection whose items carry an ``id`` (a mixin: ``itemById`` counts
     as "Workspaces.itemById", "ToolbarPanels.itemById" ...)."""
 
     def itemById(self, id):
-        return self._find(id)
+        return self._find(require(id, str, "itemById"))
 
     def _find(self, id):
         for item in self._items:
@@ -63,33 +70,46 @@ class InputChangedEventHandler:
         pass
 
 
+# The handler base each event takes.
+_HANDLER_BASES = {
+    "commandCreated": CommandCreatedEventHandler,
+    "execute": CommandEventHandler,
+    "destroy": CommandEventHandler,
+    "inputChanged": InputChangedEventHandler,
+}
+
+
 @host_class
 class Event:
-    """A host event: handlers are notified in the order they were added."""
+    """A host event: handlers are notified in the order they were added.
+    As in the host, an event does not keep its handlers alive: only the
+    add-in's own references do, and a handler nobody holds is dropped."""
 
     def __init__(self, name, sender):
         self._name = name
         self._sender = sender
-        self._handlers = []
+        self._handlers = []  # weak references
 
     name = stored("_name")
 
     @property
     def handlers(self):
-        return list(self._handlers)
+        """The handlers still alive, in the order they were added."""
+        return [h for h in (ref() for ref in self._handlers) if h is not None]
 
     def add(self, handler):
-        self._handlers.append(handler)
-        LOG.add("handler.add", event=self._name, sender=self._sender, handler=handler)
+        require(handler, _HANDLER_BASES[self._name], f"{self._name}.add")
+        self._handlers.append(weakref.ref(handler))
+        LOG.add("handler.add", event=self._name, sender=self._sender, handler=weakref.ref(handler))
         return True
 
     def remove(self, handler):
         before = len(self._handlers)
-        self._handlers = [h for h in self._handlers if h is not handler]
+        self._handlers = [ref for ref in self._handlers if ref() is not handler]
         return len(self._handlers) < before
 
     def _fire(self, args):
-        for handler in list(self._handlers):
+        for handler in self.handlers:
             handler.notify(args)
 
 
@@ -131,6 +151,7 @@ class InputChangedEventArgs:
 @host_class
 class CommandDefinitions(_ById):
     def addButtonDefinition(self, id, name, tooltip="", resourceFolder=""):
+        _arguments("addButtonDefinition", (id, str), (name, str), (tooltip, str), (resourceFolder, str))
         return self._append_unique(CommandDefinition(self, id, name, tooltip, resourceFolder))
 
 
@@ -180,9 +201,9 @@ class Command:
     execute = stored("_execute")
     inputChanged = stored("_inputChanged")
     destroy = stored("_destroy")
-    okButtonText = settable("_okButtonText")
-    cancelButtonText = settable("_cancelButtonText")
-    isCancelButtonDisplayed = settable("_isCancelButtonDisplayed")
+    okButtonText = settable("_okButtonText", TEXT)
+    cancelButtonText = settable("_cancelButtonText", TEXT)
+    isCancelButtonDisplayed = settable("_isCancelButtonDisplayed", FLAG)
 
     def _register(self, input):
         if input._id in self._registry:
@@ -210,6 +231,7 @@ class CommandInputs(HostCollection):
     command = stored("_command")
 
     def itemById(self, id):
+        require(id, str, "itemById")
         if self._owner is None:
             return self._command._registry.get(id)
         for input in self._owner._subtree():
@@ -218,35 +240,44 @@ class CommandInputs(HostCollection):
         return None
 
     def _add(self, input):
+        require(input._id, str, "the input's id")
+        require(input._name, str, "the input's name")
         self._command._register(input)
         input._container = self
         return self._append(input)
 
     def addImageCommandInput(self, id, name, imageFile):
+        _arguments("addImageCommandInput", (imageFile, str))
         return self._add(ImageCommandInput(self._command, id, name, imageFile))
 
     def addTextBoxCommandInput(self, id, name, formattedText, numRows, isReadOnly):
+        _arguments("addTextBoxCommandInput", (formattedText, str), (numRows, int), (isReadOnly, bool))
         return self._add(TextBoxCommandInput(self._command, id, name, formattedText, numRows, isReadOnly))
 
     def addDropDownCommandInput(self, id, name, dropDownStyle):
+        _arguments("addDropDownCommandInput", (dropDownStyle, int))
         return self._add(DropDownCommandInput(self._command, id, name, dropDownStyle))
 
     def addBoolValueInput(self, id, name, isCheckBox, resourceFolder="", initialValue=False):
+        _arguments("addBoolValueInput", (isCheckBox, bool), (resourceFolder, str), (initialValue, bool))
         return self._add(BoolValueCommandInput(self._command, id, name, isCheckBox, resourceFolder, initialValue))
 
     def addStringValueInput(self, id, name, initialValue=""):
+        _arguments("addStringValueInput", (initialValue, str))
         return self._add(StringValueCommandInput(self._command, id, name, initialValue))
 
     def addValueInput(self, id, name, unitType, initialValue):
         return self._add(ValueCommandInput(self._command, id, name, unitType, initialValue))
 
     def addIntegerSpinnerCommandInput(self, id, name, min, max, spinStep, initialValue):
+        _arguments("addIntegerSpinnerCommandInput", (min, int), (max, int), (spinStep, int), (initialValue, int))
         return self._add(IntegerSpinnerCommandInput(self._command, id, name, min, max, spinStep, initialValue))
 
     def addGroupCommandInput(self, id, name):
         return self._add(GroupCommandInput(self._command, id, name))
 
     def addTableCommandInput(self, id, name, numberOfColumns, columnRatio):
+        _arguments("addTableCommandInput", (numberOfColumns, int), (columnRatio, str))
         return self._add(TableCommandInput(self._command, id, name, numberOfColumns, columnRatio))
 
 
@@ -271,8 +302,8 @@ class CommandInput:
     def parentGroupInput(self):
         return self._container._owner if self._container is not None else None
 
-    isVisible = settable("_isVisible")
-    isEnabled = settable("_isEnabled")
+    isVisible = settable("_isVisible", FLAG)
+    isEnabled = settable("_isEnabled", FLAG)
 
     def deleteMe(self):
         self._detach()
@@ -329,10 +360,10 @@ class TextBoxCommandInput(CommandInput):
         self._numRows = numRows
         self._isReadOnly = isReadOnly
 
-    text = settable("_text")
-    formattedText = settable("_text")
-    numRows = settable("_numRows")
-    isReadOnly = settable("_isReadOnly")
+    text = settable("_text", TEXT)
+    formattedText = settable("_text", TEXT)
+    numRows = settable("_numRows", WHOLE)
+    isReadOnly = settable("_isReadOnly", FLAG)
 
 
 @host_class
@@ -364,6 +395,7 @@ class ListItems(HostCollection):
         self._dropDown = dropDown
 
     def add(self, name, isSelected, icon="", beforeIndex=-1):
+        _arguments("ListItems.add", (name, str), (isSelected, bool), (icon, str), (beforeIndex, int))
         item = ListItem(self, name, icon)
         if 0 <= beforeIndex < len(self._items):
             self._items.insert(beforeIndex, item)
@@ -392,7 +424,7 @@ class ListItem:
         self._icon = icon
         self._isSelected = False
 
-    name = settable("_name")
+    name = settable("_name", TEXT)
     icon = stored("_icon")
 
     @property
@@ -405,7 +437,7 @@ class ListItem:
 
     @isSelected.setter
     def isSelected(self, flag):
-        if flag:
+        if FLAG(flag):
             self._owner._select(self)
         else:
             self._isSelected = False
@@ -431,7 +463,7 @@ class BoolValueCommandInput(CommandInput):
 
     isCheckBox = stored("_isCheckBox")
     resourceFolder = stored("_resourceFolder")
-    value = settable("_value")
+    value = settable("_value", FLAG)
 
 
 @host_class
@@ -441,8 +473,8 @@ class StringValueCommandInput(CommandInput):
         self._value = initialValue
         self._isReadOnly = False
 
-    value = settable("_value")
-    isReadOnly = settable("_isReadOnly")
+    value = settable("_value", TEXT)
+    isReadOnly = settable("_isReadOnly", FLAG)
 
 
 @host_class
@@ -520,7 +552,7 @@ class IntegerSpinnerCommandInput(CommandInput):
     minimumValue = stored("_minimumValue")
     maximumValue = stored("_maximumValue")
     spinStep = stored("_spinStep")
-    value = settable("_value")
+    value = settable("_value", WHOLE)
 
 
 @host_class
@@ -531,7 +563,7 @@ class GroupCommandInput(CommandInput):
         self._isExpanded = True
 
     children = stored("_children")
-    isExpanded = settable("_isExpanded")
+    isExpanded = settable("_isExpanded", FLAG)
 
     def _subtree(self):
         return _with_subtrees(self._children._items)
@@ -552,8 +584,8 @@ class TableCommandInput(CommandInput):
 
     numberOfColumns = stored("_numberOfColumns")
     columnRatio = stored("_columnRatio")
-    maximumVisibleRows = settable("_maximumVisibleRows")
-    minimumVisibleRows = settable("_minimumVisibleRows")
+    maximumVisibleRows = settable("_maximumVisibleRows", WHOLE)
+    minimumVisibleRows = settable("_minimumVisibleRows", WHOLE)
 
     @property
     def rowCount(self):
@@ -563,6 +595,7 @@ class TableCommandInput(CommandInput):
         return self._cells.get((row, column))
 
     def addCommandInput(self, input, row, column, rowSpan=0, columnSpan=0):
+        _arguments("addCommandInput", (input, CommandInput), (row, int), (column, int))
         if input._command != self._command:
             raise HostError("the input belongs to another command")
         if (row, column) in self._cells:
@@ -630,6 +663,7 @@ class Workspace(_PanelHolder):
 @host_class
 class ToolbarTabs(_ById):
     def add(self, id, name):
+        _arguments("ToolbarTabs.add", (id, str), (name, str))
         return self._append_unique(ToolbarTab(id, name))
 
 
@@ -641,6 +675,7 @@ class ToolbarTab(_PanelHolder):
 @host_class
 class ToolbarPanels(_ById):
     def add(self, id, name, positionID="", isBefore=True):
+        _arguments("ToolbarPanels.add", (id, str), (name, str), (positionID, str), (isBefore, bool))
         return self._append_unique(ToolbarPanel(self, id, name))
 
 
@@ -664,6 +699,7 @@ class ToolbarPanel:
 @host_class
 class ToolbarControls(_ById):
     def addCommand(self, commandDefinition, positionID="", isBefore=True):
+        _arguments("addCommand", (commandDefinition, CommandDefinition), (positionID, str), (isBefore, bool))
         return self._append_unique(CommandControl(self, commandDefinition))
 
 
@@ -677,7 +713,7 @@ class CommandControl:
 
     id = stored("_id")
     commandDefinition = stored("_definition")
-    isVisible = settable("_isVisible")
+    isVisible = settable("_isVisible", FLAG)
 
     def deleteMe(self):
         self._owner._remove(self)
@@ -701,6 +737,7 @@ class ProgressDialog:
         self._progressValue = 0
 
     def show(self, title, message, minimumValue, maximumValue):
+        _arguments("ProgressDialog.show", (title, str), (message, str), (minimumValue, int), (maximumValue, int))
         self.shows.append((title, message, minimumValue, maximumValue))
         self._isShowing = True
         LOG.add("progress.show", dialog=self, title=title, message=message,
@@ -726,7 +763,7 @@ class ProgressDialog:
 
     @progressValue.setter
     def progressValue(self, value):
-        self._progressValue = value
+        self._progressValue = WHOLE(value)
         self.values.append(value)
         LOG.add("progress.value", dialog=self, value=value)
 
@@ -749,6 +786,7 @@ class UserInterface:
 
     def messageBox(self, text, title="", buttons=MessageBoxButtonTypes.OKButtonType,
                    icon=MessageBoxIconTypes.NoIconIconType):
+        _arguments("messageBox", (text, str), (title, str), (buttons, int), (icon, int))
         record = MessageRecord(text, title, buttons, icon)
         self.messages.append(record)
         LOG.add("messageBox", ui=self, text=text, title=title, buttons=buttons)

@@ -2,12 +2,12 @@
 generation; parameters (``_parameters``) and tool libraries (``_tools``)
 live in files of their own."""
 
-from ._app import LOG, Product, _do_events_listeners
+from ._app import LOG, TEXT, ObjectCollection, Product, _do_events_listeners, host_object, require
 from ._host import RECORDER, HostCollection, HostError, host_class, settable, stored
 from ._parameter_kinds import STRATEGY_PARAMETERS
 from ._parameters import CAMParameter, CAMParameters, ParameterValue, _ByName  # noqa: F401
 from ._tools import *  # noqa: F401,F403
-from ._tools import CAMManager
+from ._tools import CAMManager, Tool
 
 
 def _make_parameters(owner, cam, strategy, missing, copy_from=None):
@@ -29,6 +29,10 @@ def _make_parameters(owner, cam, strategy, missing, copy_from=None):
 
 # -- operations and folders -----------------------------------------------------
 
+def _a_tool(tool):
+    return require(tool, Tool, "OperationInput.tool")
+
+
 @host_class
 class OperationInput:
     def __init__(self, cam, strategy):
@@ -39,8 +43,8 @@ class OperationInput:
         self._parameters = _make_parameters(self, cam, strategy, cam.missing_input_parameters.get(strategy, ()))
 
     strategy = stored("_strategy")
-    displayName = settable("_displayName")
-    tool = settable("_tool")
+    displayName = settable("_displayName", TEXT)
+    tool = settable("_tool", _a_tool)
     parameters = stored("_parameters")
 
 
@@ -54,7 +58,7 @@ class OperationBase:
         self._name = name
 
     strategy = stored("_strategy")
-    name = settable("_name")
+    name = settable("_name", TEXT)
     parentOperations = stored("_owner")
 
     def deleteMe(self):
@@ -114,6 +118,7 @@ class Operations(_ByName):
     parent = stored("_owner")
 
     def createInput(self, strategy):
+        require(strategy, str, "Operations.createInput")
         if strategy not in STRATEGY_PARAMETERS:
             raise HostError(f"unknown strategy '{strategy}'")
         input = OperationInput(self._cam, strategy)
@@ -121,6 +126,7 @@ class Operations(_ByName):
         return input
 
     def add(self, input):
+        require(input, OperationInput, "Operations.add")
         operation = self._add(input)
         LOG.add("add", operations=self, input=input, operation=operation)
         return operation
@@ -155,7 +161,7 @@ class Setup:
         self._workCoordinateSystem = workCoordinateSystem
         self._operations = Operations(cam, self)
 
-    name = settable("_name")
+    name = settable("_name", TEXT)
     isActive = stored("_isActive")
     models = stored("_models")
     fixtures = stored("_fixtures")
@@ -238,7 +244,10 @@ class CAM(Product):
         return HostCollection(op for setup in self._setups for op in setup.operations._all())
 
     def generateToolpath(self, operations):
-        items = list(operations)
+        if not host_object(operations):
+            raise TypeError(f"CAM.generateToolpath: expected an ObjectCollection or an operation, "
+                            f"got {type(operations).__name__}")
+        items = list(operations) if isinstance(operations, ObjectCollection) else [operations]
         for operation in items:
             if isinstance(operation, Operation):
                 operation._hasToolpath = True

@@ -12,8 +12,8 @@ context. Two views of one entity in one context are equal.
 import enum
 import itertools
 
-from ._app import LOG
-from ._geometry import SurfaceEvaluator, Point3D, Matrix3D
+from ._app import LOG, require
+from ._geometry import Matrix3D, Point3D, SurfaceEvaluator, Vector3D
 from ._host import HostCollection, HostError, cast_method, host_class, identity, stored
 from ._rays import FaceIndex
 
@@ -203,6 +203,9 @@ class Component:
         not searched. Arguments after the entity type are accepted and have
         no effect."""
         origin, direction, entity_type = args[0], args[1], args[2]
+        require(origin, Point3D, "findBRepUsingRay origin")
+        require(direction, Vector3D, "findBRepUsingRay direction")
+        require(entity_type, int, "findBRepUsingRay entityType")
         p, d = origin._xyz(), direction._xyz()
         LOG.add("ray", component=self, origin=p, direction=d,
                 entity_type=entity_type, argument_count=len(args))

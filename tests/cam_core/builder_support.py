@@ -3,6 +3,7 @@ the built-in preset, machine settings files, recognised holes of stand-in
 plates, and the writes an operation received."""
 
 import copy
+import itertools
 import json
 
 import pytest
@@ -49,6 +50,15 @@ def open_library(appdata, tools, relative_path="Shop/Tools.json"):
     with host.unrecorded():
         url = adsk.core.URL.create(libraries.library_url(relative_path))
         return adsk.cam.CAMManager.get().libraryManager.toolLibraries.toolLibraryAtURL(url)
+
+
+_library_files = itertools.count(1)
+
+
+def library_tool(appdata, entry):
+    """The one tool of a library holding only `entry`, opened through the host."""
+    [tool] = list(open_library(appdata, [entry], f"Single/Tool {next(_library_files)}.json"))
+    return tool
 
 
 def write_settings(appdata, **members):
@@ -106,6 +116,8 @@ def recognised(state, *holes, spacing_cm=7.0):
 # -- what the host received ------------------------------------------------------------
 
 def input_of(operation):
+    # By equality, as the host compares its objects: a read may hand out a
+    # new wrapper of the same operation.
     [input] = [e["input"] for e in LOG.of("add") if e["operation"] == operation]
     return input
 

@@ -5,8 +5,8 @@ import pytest
 
 import cam_core
 from adsk.core import LOG
-from builder_support import (FACES, HEIGHT_WRITES, counterbored, created_inputs, names, open_library, preset,
-                             recognised, texts, through, written, writes)
+from builder_support import (FACES, HEIGHT_WRITES, counterbored, created_inputs, library_tool, names, open_library,
+                             preset, recognised, texts, through, written, writes)
 from testkit import host, libraries as lib
 
 BORE_WRITES = [
@@ -139,7 +139,7 @@ class TestBoreOperations:
 class TestChamfer:
     def chamfer(self, state, appdata, holes, spot_drill=lib.spot_drill(10.0)):
         setup, records = recognised(state, *holes)
-        tool = open_library(appdata, [spot_drill]).item(0) if spot_drill else None
+        tool = library_tool(appdata, spot_drill) if spot_drill else None
         created = cam_core._helper_create_chamfer_ops(records, tool, setup, preset(), state.ui, setup.operations)
         return created, records
 

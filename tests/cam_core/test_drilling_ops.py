@@ -4,7 +4,6 @@ tapped holes: groups, their order, names, parameter texts and failures."""
 import pytest
 
 import cam_core
-from adsk.cam import Operations
 from builder_support import (FACES, HEIGHT_WRITES, blind, counterbored, created_inputs, names,  # noqa: F401
                              no_machine_limits, open_library, preset, recognised, texts, threaded, through,
                              write_settings, written, writes)

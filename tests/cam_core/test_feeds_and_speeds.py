@@ -1,10 +1,13 @@
 """Spindle speed and feeds from the preset within the machine limits, the
 feed-tier lookup, and the heights from the machine settings."""
 
+import os
+from pathlib import Path
+
 import pytest
 
 import cam_core
-from builder_support import (HEIGHT_WRITES, no_machine_limits, preset, texts,  # noqa: F401
+from builder_support import (HEIGHT_WRITES, library_tool, no_machine_limits, preset, texts,  # noqa: F401
                              write_settings)
 from testkit import host, libraries as lib
 
@@ -16,17 +19,13 @@ def setup(host_state, appdata):
     return host.add_setup(host_state.cam, active=True)
 
 
-def tool_of(record):
-    from adsk.cam import tool_from_entry
-    return tool_from_entry(record)
-
-
-def apply(setup, ui, record, section, material=None, strategy=None):
-    """The writes that _apply_feeds_and_speeds makes on a fresh input."""
+def apply(setup, ui, entry, section, material=None, strategy=None):
+    """The writes that _apply_feeds_and_speeds makes on a fresh input, with
+    the tool of a library entry."""
     strategy = strategy or ("drill" if section in ("Drilling", "Tapping") else "bore")
+    tool = library_tool(Path(os.environ["APPDATA"]), entry)
     operation_input = setup.operations.createInput(strategy)
-    cam_core._apply_feeds_and_speeds(operation_input, tool_of(record), preset() if material is None else material,
-                                     section, ui)
+    cam_core._apply_feeds_and_speeds(operation_input, tool, preset() if material is None else material, section, ui)
     return operation_input.parameter_writes
 
 
@@ -134,6 +133,20 @@ class TestMachineLimits:
         ]
         assert texts(host_state.ui) == []
 
+    @pytest.mark.parametrize("section, values, entry, expected", [
+        ("Drilling", {"Vc": 240, "fn_tiers": [(10, 1)]}, lib.drill(5.0), [
+            ("tool_spindleSpeed", "12000"), ("tool_useFeedPerRevolution", "true"),
+            ("tool_feedPerRevolution", "1 mm"), ("tool_feedPlunge", "12000 mm/min")]),
+        ("Milling", {"Vc": 240, "fz": 1}, lib.flat_end_mill(5.0, flutes=3), [
+            ("tool_spindleSpeed", "12000"), ("tool_feedCutting", "36000 mm/min"),
+            ("tool_feedPlunge", "12000.0 mm/min")]),
+    ], ids=["drilling", "milling"])
+    def test_whole_numbers_stay_whole_until_divided(self, setup, host_state, appdata, section, values, entry,
+                                                    expected):
+        write_settings(appdata, max_feed_mmpm=999999)
+
+        assert apply(setup, host_state.ui, entry, section, {section: values}) == expected
+
     def test_without_machine_limits_nothing_is_capped(self, setup, host_state, no_machine_limits):
         material = preset()
         material["Drilling"]["Vc"] = 240
@@ -223,16 +236,16 @@ class TestToolGaps:
         assert written[1] == ("tool_feedCutting", cutting)
         assert texts(host_state.ui) == ([message] if message else [])
 
-    def test_a_failing_flute_lookup_leaves_the_speed_only(self, setup, host_state):
-        tool = tool_of(lib.flat_end_mill(10.0, description="Mill"))
+    def test_a_failing_flute_lookup_leaves_the_speed_only(self, setup, host_state, appdata):
+        tool = library_tool(appdata, lib.flat_end_mill(10.0, description="Mill"))
         operation_input = setup.operations.createInput("bore")
-        host.fail(tool.parameters, "itemByName", from_call=2)
+        host.fail(tool, "parameters", from_call=2)  # the diameter is read, the flutes are not
 
         cam_core._apply_feeds_and_speeds(operation_input, tool, preset(), "Milling", host_state.ui)
 
         assert operation_input.parameter_writes == [("tool_spindleSpeed", "9549.0")]
         assert texts(host_state.ui) == [
-            "Error accessing 'tool_numberOfFlutes' parameter for tool 'Mill':\ninjected fault in itemByName"]
+            "Error accessing 'tool_numberOfFlutes' parameter for tool 'Mill':\ninjected fault in parameters"]
 
 
 class TestHeights:

@@ -88,3 +88,55 @@ def addin_copy(tmp_path):
         return [str(fake_folder), str(folder), str(STANDIN_DIR)]
 
     return make
+
+
+@pytest.fixture
+def builders(cam_core, monkeypatch):
+    """cam_core's family builders replaced by recording ones; the three
+    functions the run hands to axis_split replaced by named stand-ins, so a
+    test can tell that the run passed cam_core's own."""
+    from run_fakes import CAM_CORE_BUILDERS, HANDED_FUNCTIONS, RecordingBuilders
+
+    recording = RecordingBuilders()
+    for name in CAM_CORE_BUILDERS:
+        monkeypatch.setattr(cam_core, name, recording[name], raising=False)
+    for name in HANDED_FUNCTIONS:
+        monkeypatch.setattr(cam_core, name, lambda *args, _name=name: _name, raising=False)
+    return recording
+
+
+@pytest.fixture
+def axis_split(hole_commands, monkeypatch):
+    """axis_split(**FakeAxisSplit options): a fake axis_split bound in
+    hole_commands, so the main dialog offers the 3+2-axis mode."""
+    from run_fakes import FakeAxisSplit
+
+    def bind(**options):
+        fake = FakeAxisSplit(**options)
+        monkeypatch.setattr(hole_commands, "hole_3x2", fake)
+        return fake
+
+    return bind
+
+
+@pytest.fixture
+def sweeper(hole_commands, monkeypatch):
+    """sweeper(answer=None): a fake path_sweeper bound in hole_commands."""
+    from run_fakes import FakeSweeper
+
+    def bind(answer=None):
+        fake = FakeSweeper(answer)
+        monkeypatch.setattr(hole_commands, "sweeper", fake)
+        return fake
+
+    return bind
+
+
+@pytest.fixture
+def sleeps(monkeypatch):
+    """Every pause the run takes, instead of taking it."""
+    import time
+
+    taken = []
+    monkeypatch.setattr(time, "sleep", taken.append)
+    return taken

@@ -36,3 +36,28 @@ class FakeDialogModule:
 
 def input_ids(command):
     return [placed.input.id for placed in user.walk_inputs(command)]
+
+
+def run_main_command(ticks=(), selections=None, texts=None):
+    """Open the main command, tick the boxes, select list items and type
+    texts (input id -> text), then press OK. Answers the command."""
+    command = user.click_command(COMMAND_ID_DRILL)
+    for input_id in ticks:
+        user.click_button(command, input_id)
+    for input_id, name in (selections or {}).items():
+        user.select_item(command, input_id, name)
+    for input_id, text in (texts or {}).items():
+        command.commandInputs.itemById(input_id).value = text
+    user.press_ok(command)
+    return command
+
+
+def messages(state):
+    """(text, title) of every message box shown."""
+    return [(message.text, message.title) for message in state.ui.messages]
+
+
+def folder_tree(operations):
+    """Names of a setup's operations, a folder as (name, [its contents])."""
+    return [(item.name, folder_tree(item.operations)) if item.strategy == "folder" else item.name
+            for item in operations]

@@ -2,13 +2,15 @@
 table of cases, each a call on a freshly installed host and what it must
 raise or answer."""
 
+import gc
+import math
+
 import pytest
 
 import adsk.core as core
 from adsk._host import HostError
-import math
-
 from testkit import host, parts, user
+from testkit import libraries as lib
 
 
 class Raises:
@@ -74,6 +76,16 @@ def calls(call, times):
 def failing(target, member, **options):
     host.fail(target, member, **options)
     return target
+
+
+class Handler(core.CommandEventHandler):
+    def notify(self, args):
+        pass
+
+
+class Created(core.CommandCreatedEventHandler):
+    def notify(self, args):
+        pass
 
 
 def written(target, **members):
@@ -222,6 +234,56 @@ CASES = [
      2),
     ("a fault lasting two calls", lambda s: calls(lambda app=failing(s.app, "userInterface", from_call=2, calls=2):
                                                   app.userInterface is not None, 4), [True, HostError, HostError, True]),
+    # Arguments and written values are type-checked as the host's bindings check them.
+    ("messageBox of a number", lambda s: s.ui.messageBox(42), Raises(TypeError, "messageBox")),
+    ("messageBox with a number as title", lambda s: s.ui.messageBox("text", 42), Raises(TypeError)),
+    ("messageBox of a text", lambda s: s.ui.messageBox("text"), core.DialogResults.DialogOK),
+    ("progressValue set to a float", lambda s: written(s.ui.createProgressDialog(), progressValue=2.5),
+     Raises(TypeError)),
+    ("progressValue set to a whole number", lambda s: written(s.ui.createProgressDialog(), progressValue=2).values,
+     [2]),
+    ("progress shown with a real maximum", lambda s: s.ui.createProgressDialog().show("T", "M", 0, 100.0),
+     Raises(TypeError)),
+    ("an operation input's tool set to a text",
+     lambda s: written(host.add_setup(s.cam).operations.createInput("drill"), tool="6.8 mm drill"), Raises(TypeError)),
+    ("displayName set to a number",
+     lambda s: written(host.add_setup(s.cam).operations.createInput("drill"), displayName=6.8), Raises(TypeError)),
+    ("createInput of a number", lambda s: host.add_setup(s.cam).operations.createInput(1), Raises(TypeError)),
+    ("add of a text", lambda s: host.add_setup(s.cam).operations.add("drill"), Raises(TypeError)),
+    ("dotProduct of a point", lambda s: core.Vector3D.create(0, 0, 1).dotProduct(core.Point3D.create(0, 0, 1)),
+     Raises(TypeError, "dotProduct")),
+    ("translateBy a point", lambda s: core.Point3D.create().translateBy(core.Point3D.create(0, 0, 1)),
+     Raises(TypeError)),
+    ("transformBy a vector", lambda s: core.Point3D.create().transformBy(core.Vector3D.create()), Raises(TypeError)),
+    ("a point made of texts", lambda s: core.Point3D.create("1", 0, 0), Raises(TypeError)),
+    ("a coordinate written as a text", lambda s: written(core.Point3D.create(), x="1"), Raises(TypeError)),
+    ("scaleBy a text", lambda s: core.Vector3D.create(1, 0, 0).scaleBy("2"), Raises(TypeError)),
+    ("a ray from a vector", lambda s: parts.make_component().findBRepUsingRay(
+        core.Vector3D.create(), core.Vector3D.create(0, 0, 1), 1), Raises(TypeError)),
+    ("isVisible set to a number", lambda s: written(command_inputs(s).addStringValueInput("s", "S", ""), isVisible=1),
+     Raises(TypeError)),
+    ("a check box of a text", lambda s: command_inputs(s).addBoolValueInput("c", "C", "yes"), Raises(TypeError)),
+    ("a text box with real rows", lambda s: command_inputs(s).addTextBoxCommandInput("t", "", "x", 2.0, True),
+     Raises(TypeError)),
+    ("a list item of a number", lambda s: command_inputs(s).addDropDownCommandInput(
+        "d", "D", core.DropDownStyles.TextListDropDownStyle).listItems.add(5, True), Raises(TypeError)),
+    ("a string input's value set to a number",
+     lambda s: written(command_inputs(s).addStringValueInput("s", "S", ""), value=5), Raises(TypeError)),
+    ("itemById of a number", lambda s: s.ui.commandDefinitions.itemById(1), Raises(TypeError)),
+    ("item of a text", lambda s: s.ui.workspaces.item("0"), Raises(TypeError)),
+    ("an ObjectCollection of a number", lambda s: core.ObjectCollection.create().add(1), Raises(TypeError)),
+    ("a URL of a number", lambda s: core.URL.create(1), Raises(TypeError)),
+    ("a query criterion of a number", lambda s: lib.register_library("toollibraryroot://Local/L.json", [])
+     .createQuery().criteria.add("tool_diameter", 0.68), Raises(TypeError)),
+    ("toolpaths of a list", lambda s: s.cam.generateToolpath([]), Raises(TypeError)),
+
+    # Events take handlers of their own kind and do not keep them alive.
+    ("an execute handler on commandCreated", lambda s: s.ui.commandDefinitions.addButtonDefinition(
+        "X_v1", "X", "", "").commandCreated.add(Handler()), Raises(TypeError)),
+    ("a handler only the event holds is dropped", lambda s: (
+        lambda event: (event.add(Created()), gc.collect(), event.handlers)[-1])(
+        s.ui.commandDefinitions.addButtonDefinition("X_v1", "X", "", "").commandCreated), []),
+
     ("an answer lasting one call", lambda s: (host.answer(s.ui.commandDefinitions, "itemById", None, calls=1),
                                               s.ui.commandDefinitions.addButtonDefinition("X_v1", "X", "", ""),
                                               calls(lambda: s.ui.commandDefinitions.itemById("X_v1") is None, 2))[-1],

@@ -114,7 +114,8 @@ def test_selecting_a_list_item_fires_input_changed(host_state):
         def notify(self, args):
             seen.append(args.input.selectedItem.name)
 
-    command.inputChanged.add(Changed())
+    handler = Changed()  # the event does not keep it alive
+    command.inputChanged.add(handler)
     user.select_item(command, "materialList", "Steel")
     assert seen == ["Steel"]
     with pytest.raises(HostError):

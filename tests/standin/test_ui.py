@@ -1,6 +1,8 @@
 """User interface of the stand-in host: message boxes, commands, inputs,
 toolbars and progress dialogs."""
 
+import gc
+
 import pytest
 
 import adsk.core as core
@@ -162,10 +164,14 @@ def test_handlers_are_notified_in_the_order_added_with_cast_args(host_state):
             changed = core.InputChangedEventArgs.cast(args)
             seen.append((self.tag, changed.input.id, changed.input.value))
 
-    for tag in ("first", "second"):
-        command.inputChanged.add(Handler(tag))
+    kept = [Handler("first"), Handler("second")]
+    for handler in kept:
+        command.inputChanged.add(handler)
+    command.inputChanged.add(Handler("dropped"))  # nobody keeps it, and the event does not
+    gc.collect()
     user.click_button(command, "peckAddRowBtn")
     assert seen == [("first", "peckAddRowBtn", True), ("second", "peckAddRowBtn", True)]
+    assert command.inputChanged.handlers == kept
     assert button.value is True
     assert core.InputChangedEventArgs.cast(core.CommandEventArgs(command)) is None
 

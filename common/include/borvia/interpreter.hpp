@@ -9,6 +9,10 @@ namespace borvia {
 
 namespace py = pybind11;
 
+// The interpreter's built-in of that name (round, format, print...), read
+// from the builtins in force without importing a module on every call.
+py::object builtin(const char* name);
+
 // bool(value).
 bool truthy(py::handle value);
 

@@ -1,0 +1,55 @@
+#include "main_run.hpp"
+
+#include "axis_mode_building.hpp"
+#include "hole_sorting.hpp"
+#include "operation_building.hpp"
+#include "run_inputs.hpp"
+#include "shared_state.hpp"
+#include "toolpath_generation.hpp"
+
+#include <borvia/host.hpp>
+#include <borvia/interpreter.hpp>
+
+#include <optional>
+
+namespace hole_commands {
+namespace {
+
+constexpr const char* kNoHoles = "No accessible holes found.";
+
+// Recognition with the setup's fixtures as obstacles; none when it found
+// nothing (after telling the user).
+py::object recognised_holes(const RunSettings& settings, py::handle ui) {
+  const py::object& context = settings.context;
+  py::object holes = cam_core_value("_helper_analyze_all_holes")(
+      settings.setup, settings.setup.attr("models"), context[py::str("setup_z_axis")],
+      context[py::str("modelToWcsTransform")], context[py::str("ui")],
+      py::arg("obstacles") = py::list(settings.setup.attr("fixtures")));
+  if (!borvia::truthy(holes)) {
+    borvia::message_box(ui, kNoHoles);
+    return py::none();
+  }
+  return holes;
+}
+
+}  // namespace
+
+void run_main_command(py::handle app, py::handle ui, py::handle inputs) {
+  const std::optional<RunSettings> settings = read_run_inputs(app, ui, inputs);
+  if (!settings) return;
+
+  std::optional<OperationGathering> gathering;
+  if (settings->axis_mode) {
+    gathering = build_axis_mode(*settings, ui);
+    if (!gathering) return;
+  } else {
+    py::object holes = recognised_holes(*settings, ui);
+    if (holes.is_none()) return;
+    const HoleFamilies families = sort_holes(holes, settings->options, settings->window);
+    gathering.emplace();
+    build_normal_mode(*settings, ui, holes, families, *gathering);
+  }
+  generate_and_report(gathering->collection(), ui, settings->context);
+}
+
+}  // namespace hole_commands
