@@ -92,12 +92,12 @@ def test_keep_unreadable_file_copies_it_aside(tmp_path):
 
 @pytest.mark.permissions
 def test_a_second_copy_kept_in_the_same_second_gets_its_own_name(tmp_path):
-    # Each file this user cannot read is moved aside; a copy that cannot be
-    # read must still count as a name taken.
+    # A kept file that this user cannot read must still count as a name taken.
     target = tmp_path / "machine_settings.json"
     for attempt in range(3):
         kept = []
         for contents in (b"first hand edit", b"second hand edit"):
+            target.unlink(missing_ok=True)  # as a save's rename would replace it
             target.write_bytes(contents)
             target.chmod(0)
             kept.append(probe.keep_unreadable_file(str(target)))
