@@ -7,6 +7,7 @@
 #include <pybind11/pybind11.h>
 
 #include <exception>
+#include <utility>
 
 namespace borvia {
 
@@ -28,17 +29,27 @@ PyObject* load_module(py::module_& module, Load&& load) {
   return nullptr;
 }
 
+// Creates the module of `definition` and runs its load; answers the module,
+// or null with the load's error set.
+template <typename Load>
+PyObject* create_module(PyModuleDef* definition, Load&& load) {
+  PyObject* created = PyModule_Create(definition);
+  if (created == nullptr) return nullptr;
+  auto module = py::reinterpret_steal<py::module_>(created);
+  if (load_module(module, std::forward<Load>(load)) == nullptr) return nullptr;
+  return module.release().ptr();
+}
+
 }  // namespace borvia
 
-// Use in place of PYBIND11_MODULE(name, variable).
+// Use in place of PYBIND11_MODULE(name, variable). The entry is written on the
+// interpreter's own C interface (a single-phase module definition), not on
+// pybind11's internal entry macros, which change between pybind11 releases.
 #define BORVIA_MODULE(name, variable)                                                        \
-  static ::pybind11::module_::module_def PYBIND11_CONCAT(borvia_module_def_, name);          \
   static void PYBIND11_CONCAT(borvia_load_, name)(::pybind11::module_&);                     \
-  PYBIND11_PLUGIN_IMPL(name) {                                                               \
-    PYBIND11_CHECK_PYTHON_VERSION                                                            \
-    PYBIND11_ENSURE_INTERNALS_READY                                                          \
-    auto created = ::pybind11::module_::create_extension_module(                              \
-        PYBIND11_TOSTRING(name), nullptr, &PYBIND11_CONCAT(borvia_module_def_, name));       \
-    return ::borvia::load_module(created, PYBIND11_CONCAT(borvia_load_, name));               \
+  extern "C" PYBIND11_EXPORT PyObject* PyInit_##name() {                                     \
+    static PyModuleDef definition = {PyModuleDef_HEAD_INIT, PYBIND11_TOSTRING(name),          \
+                                     nullptr, -1, nullptr, nullptr, nullptr, nullptr, nullptr}; \
+    return ::borvia::create_module(&definition, PYBIND11_CONCAT(borvia_load_, name));         \
   }                                                                                          \
   void PYBIND11_CONCAT(borvia_load_, name)(::pybind11::module_ & (variable))
