@@ -94,9 +94,12 @@ class StageClock:
         return timed
 
 
-def one_run(cam_core, clock, hole_count):
+def one_run(cam_core, clock, hole_count, plate=None):
+    """(seconds, stage seconds, host calls, share outside the stand-in,
+    operations made, messages shown, calls by member) of one whole run on a
+    plate of ``hole_count`` holes (built afresh unless given)."""
     state = host.install("mm")
-    plate = build_plate(hole_count)
+    plate = plate if plate is not None else build_plate(hole_count)
     host.add_setup(state.cam, "Setup1", active=True, models=[plate])
     user.start_addin()
     command = user.click_command(cam_core.COMMAND_ID_DRILL)
@@ -121,13 +124,14 @@ def one_run(cam_core, clock, hole_count):
         "building": m.get("generation start", ended) - m.get("building start", m["recognition end"]),
         "generation polling": ended - m.get("generation start", ended),
     }
-    calls = sum(RECORDER.counts.values())
+    by_member = dict(RECORDER.counts)
+    calls = sum(by_member.values())
     total = ended - started
     outside = (total - RECORDER.seconds) / total
     operations = len(list(state.cam.setups[0].allOperations))
     messages = [message.text for message in state.ui.messages]
     user.stop_addin()
-    return total, stages, calls, outside, operations, messages
+    return total, stages, calls, outside, operations, messages, by_member
 
 
 def main():
@@ -155,7 +159,7 @@ def main():
           f" {'host calls/hole':>16} {'outside stand-in':>17} {'operations':>10}")
     for size in arguments.sizes:
         best = min((one_run(cam_core, clock, size) for _ in range(arguments.repeat)), key=lambda r: r[0])
-        total, stages, calls, outside, operations, messages = best
+        total, stages, calls, outside, operations, messages, _ = best
         per_hole[size] = total / size
         print(f"{size:>6} {total / size * 1e6:>14.1f} " +
               " ".join(f"{stages[s] / size * 1e6:>19.1f}" for s in stages) +

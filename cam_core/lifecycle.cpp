@@ -116,7 +116,11 @@ void stop_addin(const py::object& /*context*/) {
   py::object ui = py::none();
   borvia::guarded(STOP_FAILED, borvia::UserInterface::held_in(&ui), [&] {
     ui = borvia::host_user_interface();
+    const py::object kept = module_value("_handlers");
     this_module().attr("_handlers") = py::list();
+    // The import-time copy of the module's globals may still hold the
+    // list the load set: emptied, it keeps no handler alive there.
+    if (is_import_handlers(kept)) kept.attr("clear")();
     const py::object definitions = ui.attr("commandDefinitions");
     for (const CommandSpec& command : COMMANDS) delete_if_found(definitions, command.id);
     remove_panels(ui);

@@ -131,5 +131,6 @@ BORVIA_MODULE(cam_core, m) {
 
   m.attr("_commandInputs") = py::dict();
   m.attr("_handlers") = py::list();
+  cam_core::remember_import_handlers(m.attr("_handlers"));
   m.attr("_tool_lib_paths") = py::dict();
 }

@@ -18,4 +18,10 @@ py::module_ this_module();
 // The current value of a module-level name.
 py::object module_value(const char* name);
 
+// The _handlers list the load set, and whether `list` is that list. The
+// interpreter may keep a copy of the module's globals as they were at
+// import (a module initialised in one phase), holding that list for good.
+void remember_import_handlers(py::handle list);
+bool is_import_handlers(py::handle list);
+
 }  // namespace cam_core

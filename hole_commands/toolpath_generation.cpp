@@ -14,7 +14,16 @@ constexpr const char* kNothingCreated =
     "No operations created. Check selections, hole types, and tool availability.";
 constexpr double kPollPauseSeconds = 0.007;
 
-std::string count_text(py::handle operations) { return py::str(operations.attr("count")).cast<std::string>(); }
+// The host's count of the operations to generate. A count that is not a
+// whole number fails the run rather than show in its messages.
+long long operation_count(py::handle operations) {
+  py::object count = operations.attr("count");
+  if (!py::isinstance<py::int_>(count))
+    throw py::type_error("the operation count is not a whole number: " + py::repr(count).cast<std::string>());
+  return count.cast<long long>();
+}
+
+std::string count_text(py::handle operations) { return std::to_string(operation_count(operations)); }
 
 // Lets the host draw and handle the cancel button between two polls.
 void pause_for_host() {
@@ -45,7 +54,7 @@ std::string clean_up_note(py::handle cam) {
 }  // namespace
 
 void generate_and_report(py::handle operations, py::handle ui, py::handle context) {
-  if (operations.attr("count").cast<long long>() == 0) {
+  if (operation_count(operations) == 0) {
     borvia::message_box(ui, kNothingCreated);
     return;
   }

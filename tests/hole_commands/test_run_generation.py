@@ -148,3 +148,17 @@ def test_a_failing_event_pass_ends_in_the_catch_all(start, library, builders, sl
     ((text, _),) = messages(state)
     assert text.startswith("Command Execution Failed:\n") and "HostError" in text
     assert state.ui.progress_dialogs[0].values == [2, 4] and fake_sweeper.calls == []
+
+
+@pytest.mark.parametrize("from_call", [1, 2, 3], ids=["nothing-created test", "progress title", "report"])
+def test_a_count_that_is_no_number_ends_in_the_catch_all(start, library, builders, sleeps, from_call):
+    from adsk.core import ObjectCollection
+
+    state = start()
+    host.add_setup(state.cam, "Setup1", active=True, models=[plate_with_holes(2)])
+    host.answer(ObjectCollection, "count", None, from_call=from_call, calls=1)
+    run_main_command(ticks=(DRILLING,))
+
+    ((text, _),) = messages(state)
+    assert text.startswith("Command Execution Failed:\n") and "TypeError" in text
+    assert len(made_operations(state)) == 2

@@ -81,6 +81,9 @@ class Command:
     def steps(self):
         return []
 
+    def forget(self):
+        """Undo what ``prepare`` bound beyond the host."""
+
     def run(self, state, record):
         """The user's steps; ``record(step, error)`` gets an error that
         reached the host, which ends the run."""
@@ -208,6 +211,107 @@ class MainDialog(Command):
                 ("change preset", _select("materialPreset", AL6061))]
 
 
+RUN_MESSAGES = (
+    # the run's own
+    (r"No operations created\. Check selections, hole types, and tool availability\.", ""),
+    (r"Borvia completed: \d+ operation\(s\) created!(\n\(\d+ error operation\(s\) removed automatically\))?", ""),
+    (r"No accessible holes found\.", None),
+    (r"No accessible holes found \(3\+2 mode\)\.", None),
+    (r"Error: Could not find data for '.*'", None),
+    (r"Error: Could not find path for selected library: .*", None),
+    (r"Error: Failed to load Tool Library:\n.*", None),
+    (r"Min size \(.*\) cannot be larger than Max size \(.*\)\.", None),
+    (r"Invalid Min Bore Dia: '.*'\. Must be a positive number\.", "Input Error"),
+    (r"Invalid Max Bore Dia: '.*'\.", "Input Error"),
+    (r"Max Bore Dia cannot be less than Min\.", "Input Error"),
+    (r"Invalid Chamfer Tool Dia: '.*'\. Must be a positive number\.", "Input Error"),
+    (r"Warning: Spot Drill \u00f8.* mm \(for Chamfer\) not found in selected library\. Skipping Chamfer\.", None),
+    # the CAM context's
+    (r"Please open a model file\.", None),
+    (r"CAM Product not accessible\.", None),
+    (r"Please activate a CAM Setup\.", None),
+    (r"No models found in the active setup\.", None),
+    (r"Hole Analysis Failed:" + TRACE, None),
+    # the builders'
+    (r"CAM Operation \((Normal Drill|Tap Drill|Tapping|Bore Milling|Chamfer|Apply Feeds/Speeds)\) Failed:" + TRACE,
+     None),
+    (r"CRITICAL ERROR: Failed to create folder \(as operation\):\n(?s:.*)", None),
+    (r"Could not find API parameter '(pitchDiameterOffset|threadPitch)' for .*", None),
+    (r"Error accessing 'tool_numberOfFlutes' parameter for tool '.*':\n(?s:.*)", None),
+    (r"Error calculating offset for .*: Nominal Dia is smaller than Drill Dia\.", None),
+    (r"Error: Could not read tool_diameter from Chamfer tool '.*'\.", None),
+    (r"Error: Tool '.*' is missing 'tool_diameter' parameter\.", None),
+    (r"Failed to add Tapping operation for .*", None),
+    (r"Failed to create Thread Milling op for .*", None),
+    (r"Warning: Could not find 'tool_numberOfFlutes' parameter for tool '.*'\.\nDefaulting to 2 flutes\.", None),
+    (r"Warning: Found tools for Pitch .* mm, but NONE are small enough to fit inside .* \(\u00f8.* mm\)\.", None),
+    (r"Warning: No 'thread mill' tool found for Pitch .* mm in selected library\. Skipping .*\.", None),
+    (r"Warning: Tool '.*' has .* flutes\.\nDefaulting to 2 flutes\.", None),
+    (r"Warning: Tool for .* \(\u00f8.*, P.*\) not found in selected library\. Skipping Tapping\.", None),
+)
+
+# A user who waits a long while for the toolpaths, then cancels.
+PATIENCE_READS = 400
+
+
+class MainRun(MainDialog):
+    """OK in the main dialog with every family on, the toolpaths generated
+    after a few polls, one family's toolpaths failing and removed by the
+    clean-up module."""
+
+    name = "main run"
+    messages = MainDialog.messages + RUN_MESSAGES
+    clean_titles = ("",)
+
+    def prepare(self, appdata):
+        from run_fakes import FakeSweeper
+
+        import hole_commands
+        state = super().prepare(appdata)
+        hole_commands.sweeper = FakeSweeper()
+        host.set_generation(state.cam, polls=3, fails=lambda operation: operation.name.startswith("Chamfer"))
+        state.ui.progress_cancel_on_read = PATIENCE_READS
+        return state
+
+    def forget(self):
+        import hole_commands
+        hole_commands.sweeper = hole_commands.hole_3x2 = None
+
+    def steps(self):
+        return [("open", _open(DRILL))] + [
+            (f"change {box}", _click(box)) for box in (
+                "createNormalDrillingOps", "createThreadCuttingOps", "createTappingOps",
+                "createBoreMillingOps", "createChamferOps")] + [
+            ("change thread window", _select("minThreadCut", "M10x1.5")),
+            ("change chamfer tool", _type("chamferSpotDrillDia", "10")),
+            ("ok", _ok)]
+
+
+class AxisModeRun(MainRun):
+    """The same in the 3+2-axis mode, through a stand-in of axis_split that
+    answers the recognised holes, one of them in a tilted direction."""
+
+    name = "main run 3+2"
+
+    def prepare(self, appdata):
+        from run_fakes import FakeAxisSplit
+
+        import cam_core
+        import hole_commands
+        state = super().prepare(appdata)
+        with host.unrecorded():
+            context = cam_core._helper_get_cam_context(state.app)
+            setup = context["setup"]
+            holes = cam_core._helper_analyze_all_holes(
+                setup, setup.models, context["setup_z_axis"], context["modelToWcsTransform"], state.ui, [])
+        hole_commands.hole_3x2 = FakeAxisSplit(holes=holes, wcs_holes=holes[1:], tilted={"k1": holes[:1]})
+        return state
+
+    def steps(self):
+        run = super().steps()
+        return run[:-1] + [("change 3+2", _click("enable3plus2")), run[-1]]
+
+
 class HoleSearcher(Command):
     name = "hole searcher"
     messages = (CREATED, EXECUTED, (r"Hole Analysis Failed:" + TRACE, None))
@@ -292,4 +396,4 @@ class MachineSettings(Command):
 
 
 COMMANDS = {command.name: command for command in (
-    StartAddin(), StopAddin(), MainDialog(), HoleSearcher(), MaterialSave(), MaterialDelete(), MachineSettings())}
+    StartAddin(), StopAddin(), MainDialog(), MainRun(), AxisModeRun(), HoleSearcher(), MaterialSave(), MaterialDelete(), MachineSettings())}

@@ -18,7 +18,8 @@ HERE = Path(__file__).resolve().parent
 sys.path[:0] = [str(HERE.parent)]
 from borvia_paths import ADDIN_DIR, STANDIN_DIR  # noqa: E402
 
-sys.path[:0] = [str(ADDIN_DIR), str(STANDIN_DIR), str(HERE)]
+# The stand-ins of the optional modules are the run tests' own.
+sys.path[:0] = [str(ADDIN_DIR), str(STANDIN_DIR), str(HERE), str(HERE.parent / "hole_commands")]
 APPDATA = tempfile.mkdtemp(prefix="borvia-sweep-")
 os.environ["APPDATA"] = APPDATA
 DATA_FOLDER = os.path.join(APPDATA, "VantrelTools")
@@ -26,12 +27,15 @@ DATA_FOLDER = os.path.join(APPDATA, "VantrelTools")
 from adsk._host import RECORDER  # noqa: E402
 from testkit import host, user  # noqa: E402
 
+import time  # noqa: E402
+
 import materials  # noqa: E402
 import sweep_cases  # noqa: E402
 from sweep_commands import COMMANDS, write_data_files  # noqa: E402
 
 CASE_SECONDS = 30
 materials.USER_MATERIALS_PATH = os.path.join(DATA_FOLDER, "User_Materials.json")
+time.sleep = lambda seconds: None  # the run's pauses between polls, not taken
 
 
 def run_once(command, case=None):
@@ -57,6 +61,7 @@ def run_once(command, case=None):
     outcome.messages = [(m.text, m.title) for m in state.ui.messages[shown_before:]]
     outcome.files_after = sweep_cases.snapshot(DATA_FOLDER)
     user.stop_addin()
+    command.forget()
     host.reset()
     return outcome, counts
 

@@ -1,0 +1,1 @@
+from addin_fixtures import start, user_presets  # noqa: F401
