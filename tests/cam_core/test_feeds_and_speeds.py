@@ -29,6 +29,20 @@ def apply(setup, ui, entry, section, material=None, strategy=None):
     return operation_input.parameter_writes
 
 
+def unpacking_error(tier):
+    """The interpreter's own text for a tier that is not a pair (it differs
+    between interpreter versions)."""
+    try:
+        max_dia, fn = tier
+    except ValueError as error:
+        return str(error)
+
+
+class UnreadableTier:
+    def __iter__(self):
+        raise TypeError("the tier cannot be read")
+
+
 DRILL_68 = lib.drill(6.8)
 MILL_10 = lib.flat_end_mill(10.0, flutes=3)
 
@@ -49,8 +63,9 @@ class TestFeedTiers:
         assert capsys.readouterr().out == ""
 
     @pytest.mark.parametrize("tiers, error", [
-        ([(2, 0.03, 1)], "too many values to unpack (expected 2)"),
-        ([(2,)], "not enough values to unpack (expected 2, got 1)"),
+        ([(2, 0.03, 1)], unpacking_error((2, 0.03, 1))),
+        ([(2,)], unpacking_error((2,))),
+        ([UnreadableTier()], "the tier cannot be read"),
         ([("big", 0.2)], "'<=' not supported between instances of 'float' and 'str'"),
         (7, "'int' object is not iterable"),
     ])
