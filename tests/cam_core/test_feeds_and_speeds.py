@@ -236,6 +236,14 @@ class TestToolGaps:
         assert apply(setup, host_state.ui, record, "Drilling") == []
         assert texts(host_state.ui) == ["Error: Tool 'Mystery drill' is missing 'tool_diameter' parameter."]
 
+    @pytest.mark.parametrize("section", ["Drilling", "Milling"])
+    @pytest.mark.parametrize("diameter_mm", [0.0, -6.8])
+    def test_a_tool_of_no_width_gets_nothing_silently(self, setup, host_state, section, diameter_mm):
+        record = lib.tool(lib.DRILL if section == "Drilling" else lib.FLAT_END_MILL, diameter_mm, flutes=3)
+
+        assert apply(setup, host_state.ui, record, section) == []
+        assert texts(host_state.ui) == []
+
     @pytest.mark.parametrize("flutes, message, cutting", [
         (None, "Warning: Could not find 'tool_numberOfFlutes' parameter for tool 'Mill'.\nDefaulting to 2 flutes.",
          "1909.8000000000002 mm/min"),
