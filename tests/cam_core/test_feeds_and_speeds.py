@@ -207,6 +207,27 @@ class TestPresetGaps:
         assert apply(setup, host_state.ui, DRILL_68, "Drilling") == [
             ("tool_spindleSpeed", "8192.0"), ("tool_feedPlunge", "1310.72 mm/min")]
 
+    @pytest.mark.parametrize("section, missing, expected", [
+        ("Drilling", "tool_useFeedPerRevolution", [
+            ("tool_spindleSpeed", "8192.0"), ("tool_feedPlunge", "1310.72 mm/min")]),
+        ("Drilling", "tool_feedPlunge", [
+            ("tool_spindleSpeed", "8192.0"), ("tool_useFeedPerRevolution", "true"),
+            ("tool_feedPerRevolution", "0.16 mm")]),
+        ("Drilling", "tool_spindleSpeed", [
+            ("tool_useFeedPerRevolution", "true"), ("tool_feedPerRevolution", "0.16 mm"),
+            ("tool_feedPlunge", "1310.72 mm/min")]),
+        ("Milling", "tool_feedCutting", [
+            ("tool_spindleSpeed", "9549.0"), ("tool_feedPlunge", "954.9000000000001 mm/min")]),
+        ("Milling", "tool_feedPlunge", [
+            ("tool_spindleSpeed", "9549.0"), ("tool_feedCutting", "2864.7000000000003 mm/min")]),
+    ])
+    def test_a_parameter_the_input_lacks_is_passed_over(self, setup, host_state, section, missing, expected):
+        strategy = "drill" if section == "Drilling" else "bore"
+        host.remove_parameter(host_state.cam, strategy, missing)
+
+        assert apply(setup, host_state.ui, DRILL_68 if section == "Drilling" else MILL_10, section) == expected
+        assert texts(host_state.ui) == []
+
     @pytest.mark.parametrize("material, error", [
         (["Drilling"], "AttributeError: 'list' object has no attribute 'get'"),
         ({"Drilling": {"Vc": "fast", "fn_tiers": [(10, 0.16)]}}, "TypeError: Vc is not a number: 'fast'"),
