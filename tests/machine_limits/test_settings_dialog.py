@@ -235,6 +235,23 @@ def test_tiers_are_saved_by_minimum_and_shown_so_next_time(start, settings_file)
     assert rows(open_settings()) == [["0.0", "5.0", "1.5"], MM_ROWS[1], ["12.01", "999.0", "5.0"]]
 
 
+@pytest.mark.parametrize("entered, saved_tiers", [
+    ([["0", "10", "2"], ["0", "6", "1"], ["4", "20", "3"]],
+     [(0.0, 10.0, 2.0), (0.0, 6.0, 1.0), (4.0, 20.0, 3.0)]),
+    ([["30", "40", "4"], ["0", "5", "1.5"], ["8", "12", "3"]],
+     [(0.0, 5.0, 1.5), (8.0, 12.0, 3.0), (30.0, 40.0, 4.0)]),
+], ids=["overlapping, equal minima in row order", "gapped"])
+def test_overlapping_or_gapped_tiers_are_saved_as_entered(start, settings_file, entered, saved_tiers):
+    state = start()
+    command = open_settings()
+    for index, texts in enumerate(entered):
+        set_row(command, index, texts)
+    user.press_ok(command)
+    assert [title for _, title in messages(state)] == ["Settings Saved"]
+    assert [(t["min_dia_mm"], t["max_dia_mm"], t["peck_mm"])
+            for t in saved(settings_file)["peck_depth_tiers"]] == saved_tiers
+
+
 @pytest.mark.parametrize("texts, expected", [
     (["1_0", " 20 ", "1e0"], {"min_dia_mm": 10.0, "max_dia_mm": 20.0, "peck_mm": 1.0}),
     (["0", "inf", "2"], {"min_dia_mm": 0.0, "max_dia_mm": float("inf"), "peck_mm": 2.0}),
