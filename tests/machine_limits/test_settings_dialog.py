@@ -114,6 +114,18 @@ def test_the_inch_dialog_shows_inches_except_for_the_heights_held_in_centimetres
     assert item(command, "peckHdr2").text == "<b>Peck (in)</b>"
 
 
+@pytest.mark.parametrize("stored_feed, shown_feed", [
+    (63.5, 2),     # 2.5 in/min exactly: the half goes to the even number
+    (12.7, 0),     # 0.5 in/min exactly, passed on below the spinner's minimum
+    (38.1, 2),     # 1.5000000000000002: just above the half
+    (5000, 197),
+])
+def test_an_inch_document_rounds_the_stored_feed_halves_to_even(start, settings_file, stored_feed, shown_feed):
+    write_settings(settings_file, json.dumps({"max_feed_mmpm": stored_feed}))
+    start("in")
+    assert item(open_settings(), "maxFeed").value == shown_feed
+
+
 def test_a_centimetre_document_shows_its_heights_in_cm_and_the_rest_in_mm(start, settings_file):
     state = start("cm")
     command = open_settings()
