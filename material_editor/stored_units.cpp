@@ -1,5 +1,6 @@
 // Stored speeds and feeds per tooth in and out of the host's value inputs,
-// through the host's units manager.
+// through the host's units manager, or with the host's fixed database units
+// when there is none to ask.
 #include "borvia/guard.hpp"
 #include "borvia/host.hpp"
 #include "borvia/numbers.hpp"
