@@ -87,59 +87,62 @@ ThreadCutWindow thread_cut_window(py::handle ui, const RunOptions& options) {
   return window;
 }
 
-// A typed size in the interpreter's float syntax (a ValueError for a text
-// that is not a number). Texts that spell not-a-number or an infinity are
-// refused like any other unusable text: a NaN limit would silently bore
-// nothing, an infinite one everything.
-std::optional<double> positive_size(const std::string& text) {
-  const double size = borvia::parse_float(text);
-  if (!std::isfinite(size) || size <= 0.0) return std::nullopt;
-  return size;
-}
-
 struct SizeUnit {
   bool inch;
   double to_mm(double size) const { return inch ? size * 25.4 : size; }
 };
 
+// A typed size in millimetres, read in the interpreter's float syntax (a
+// ValueError for a text that is not a number). Sizes that are not-a-number
+// or infinite, as typed or once converted from inches, are refused like any
+// other unusable text: a NaN limit would silently bore nothing, an infinite
+// one everything.
+std::optional<double> positive_size_mm(const std::string& text, const SizeUnit& unit) {
+  const double size = borvia::parse_float(text);
+  if (!std::isfinite(size) || size <= 0.0) return std::nullopt;
+  const double size_mm = unit.to_mm(size);
+  if (!std::isfinite(size_mm)) return std::nullopt;
+  return size_mm;
+}
+
 // Any ordinary error while reading the minimum counts as bad input.
 double bore_minimum_mm(py::handle ui, const std::string& text, const SizeUnit& unit) {
-  std::optional<double> size;
+  std::optional<double> size_mm;
   try {
-    size = positive_size(text);
+    size_mm = positive_size_mm(text, unit);
   } catch (const py::error_already_set& error) {
     if (!borvia::is_ordinary_error(error)) throw;
   }
-  if (!size) refuse_input(ui, "Invalid Min Bore Dia: '" + text + "'. Must be a positive number.");
-  return unit.to_mm(*size);
+  if (!size_mm) refuse_input(ui, "Invalid Min Bore Dia: '" + text + "'. Must be a positive number.");
+  return *size_mm;
 }
 
 // Only a text that is not a number counts as bad input here; other errors
 // go on to the catch-all.
 std::optional<double> bore_maximum_mm(py::handle ui, const std::string& text, const SizeUnit& unit) {
   if (text.empty()) return std::nullopt;
-  std::optional<double> size;
+  std::optional<double> size_mm;
   try {
-    size = positive_size(text);
+    size_mm = positive_size_mm(text, unit);
   } catch (const py::error_already_set& error) {
     if (!error.matches(PyExc_ValueError)) throw;
   }
-  if (!size) refuse_input(ui, "Invalid Max Bore Dia: '" + text + "'.");
-  return unit.to_mm(*size);
+  if (!size_mm) refuse_input(ui, "Invalid Max Bore Dia: '" + text + "'.");
+  return size_mm;
 }
 
 // The text as typed: float() itself ignores blanks around the number.
 double chamfer_diameter_mm(py::handle ui, const SizeUnit& unit) {
   py::object typed = dialog_input("chamferSpotDrillDia").attr("value");
-  std::optional<double> size;
+  std::optional<double> size_mm;
   try {
-    size = positive_size(typed.cast<std::string>());
+    size_mm = positive_size_mm(typed.cast<std::string>(), unit);
   } catch (const py::error_already_set& error) {
     if (!borvia::is_ordinary_error(error)) throw;
   } catch (const py::cast_error&) {
   }
-  if (!size) refuse_input(ui, "Invalid Chamfer Tool Dia: '" + text_of(typed) + "'. Must be a positive number.");
-  return unit.to_mm(*size);
+  if (!size_mm) refuse_input(ui, "Invalid Chamfer Tool Dia: '" + text_of(typed) + "'. Must be a positive number.");
+  return *size_mm;
 }
 
 void read_sizes(py::handle ui, RunSettings& settings) {

@@ -78,9 +78,18 @@ SIZE_REFUSALS = [
 ]
 
 
-@pytest.mark.parametrize("ticks, texts, message", SIZE_REFUSALS)
-def test_an_unusable_typed_size_is_refused_with_its_own_message(ready, builders, ticks, texts, message):
-    state = ready()
+# Finite as typed, yet beyond any floating-point number once in millimetres.
+INCH_SIZE_REFUSALS = [
+    ((BORE,), {"boreMinDiaInput": "1e307"}, "Invalid Min Bore Dia: '1e307'. Must be a positive number."),
+    ((BORE,), {"boreMaxDiaInput": "1e308"}, "Invalid Max Bore Dia: '1e308'."),
+    ((CHAMFER,), {"chamferSpotDrillDia": "1e308"}, "Invalid Chamfer Tool Dia: '1e308'. Must be a positive number."),
+]
+
+
+@pytest.mark.parametrize("units, ticks, texts, message",
+                         [("mm",) + row for row in SIZE_REFUSALS] + [("in",) + row for row in INCH_SIZE_REFUSALS])
+def test_an_unusable_typed_size_is_refused_with_its_own_message(ready, builders, units, ticks, texts, message):
+    state = ready(units)
     run_main_command(ticks=(DRILLING,) + ticks, texts=texts)
 
     assert messages(state) == [(message, INPUT_ERROR)]
