@@ -284,3 +284,62 @@ def test_a_dialog_entry_missing_ends_in_the_catch_all(ready, builders, cam_core,
     assert text.startswith("Command Execution Failed:\n")
     assert text.endswith(f"KeyError: '{missing}'\n")
     assert nothing_written(state)
+
+
+
+EARLY_STOPS = [
+    # (a local library laid, presets when the dialog is built, presets on OK, the end of the trace shown)
+    (False, True, True, "KeyError: 'toolLibrary'\n"),
+    (True, False, False, None),
+    (True, False, True, "KeyError: 'materialPreset'\n"),
+]
+
+
+@pytest.mark.parametrize("with_library, presets_at_build, presets_on_ok, trace_end", EARLY_STOPS,
+                         ids=["no library", "still no presets", "presets since"])
+def test_ok_on_a_dialog_that_stopped_early(start, appdata, builders, materials, monkeypatch, with_library,
+                                           presets_at_build, presets_on_ok, trace_end):
+    from testkit import user
+    from hole_commands_helpers import COMMAND_ID_DRILL
+
+    if with_library:
+        libraries.write_library(appdata, "Shop/Drills.json", [libraries.drill(6.8)])
+    state = start()
+    host.add_setup(state.cam, "Setup1", active=True, models=[plate_with_a_hole()])
+    presets = materials.get_merged_material_db()
+    monkeypatch.setattr(materials, "get_merged_material_db", lambda: presets if presets_at_build else {})
+    command = user.click_command(COMMAND_ID_DRILL)
+    shown_by_dialog = len(state.ui.messages)
+    monkeypatch.setattr(materials, "get_merged_material_db", lambda: presets if presets_on_ok else {})
+    user.press_ok(command)
+
+    ((text, title),) = messages(state)[shown_by_dialog:]
+    if trace_end is None:
+        assert (text, title) == ("CRITICAL: Failed to load 'materials' or Material DB is empty.", "")
+    else:
+        assert text.startswith("Command Execution Failed:\n") and text.endswith(trace_end)
+    assert builders.calls == []
+    assert nothing_written(state)
+
+
+@pytest.mark.parametrize("drop_down, ticks", [
+    ("materialPreset", ()),
+    ("toolLibrary", ()),
+    ("minThreadCut", (THREAD_CUT,)),
+    ("maxThreadCut", (THREAD_CUT,)),
+])
+def test_a_drop_down_without_a_selected_item_ends_in_the_catch_all(ready, builders, drop_down, ticks):
+    from testkit import user
+    from hole_commands_helpers import COMMAND_ID_DRILL
+
+    state = ready()
+    command = user.click_command(COMMAND_ID_DRILL)
+    for box in (DRILLING,) + ticks:
+        user.click_button(command, box)
+    command.commandInputs.itemById(drop_down).selectedItem.isSelected = False
+    user.press_ok(command)
+
+    ((text, _),) = messages(state)
+    assert text.startswith("Command Execution Failed:\n")
+    assert text.endswith("AttributeError: 'NoneType' object has no attribute 'name'\n")
+    assert nothing_written(state)
