@@ -31,6 +31,13 @@ void refuse_input(py::handle ui, const std::string& text) {
   throw RunRefused{};
 }
 
+// A message that quotes what the user typed, kept as the interpreter's text
+// so that whatever the input holds is shown as it is.
+void refuse_input_quoting(py::handle ui, const char* message, py::handle typed) {
+  borvia::message_box(ui, py::str(message).format(typed), kInputError);
+  throw RunRefused{};
+}
+
 std::string text_of(py::handle value) { return py::str(value).cast<std::string>(); }
 
 py::object dialog_input(const char* key) { return cam_core_value("_commandInputs")[py::str(key)]; }
@@ -97,7 +104,7 @@ struct SizeUnit {
 // or infinite, as typed or once converted from inches, are refused like any
 // other unusable text: a NaN limit would silently bore nothing, an infinite
 // one everything.
-std::optional<double> positive_size_mm(const std::string& text, const SizeUnit& unit) {
+std::optional<double> positive_size_mm(py::handle text, const SizeUnit& unit) {
   const double size = borvia::parse_float(text);
   if (!std::isfinite(size) || size <= 0.0) return std::nullopt;
   const double size_mm = unit.to_mm(size);
@@ -106,28 +113,28 @@ std::optional<double> positive_size_mm(const std::string& text, const SizeUnit& 
 }
 
 // Any ordinary error while reading the minimum counts as bad input.
-double bore_minimum_mm(py::handle ui, const std::string& text, const SizeUnit& unit) {
+double bore_minimum_mm(py::handle ui, py::handle text, const SizeUnit& unit) {
   std::optional<double> size_mm;
   try {
     size_mm = positive_size_mm(text, unit);
   } catch (const py::error_already_set& error) {
     if (!borvia::is_ordinary_error(error)) throw;
   }
-  if (!size_mm) refuse_input(ui, "Invalid Min Bore Dia: '" + text + "'. Must be a positive number.");
+  if (!size_mm) refuse_input_quoting(ui, "Invalid Min Bore Dia: '{}'. Must be a positive number.", text);
   return *size_mm;
 }
 
 // Only a text that is not a number counts as bad input here; other errors
 // go on to the catch-all.
-std::optional<double> bore_maximum_mm(py::handle ui, const std::string& text, const SizeUnit& unit) {
-  if (text.empty()) return std::nullopt;
+std::optional<double> bore_maximum_mm(py::handle ui, py::handle text, const SizeUnit& unit) {
+  if (!borvia::truthy(text)) return std::nullopt;
   std::optional<double> size_mm;
   try {
     size_mm = positive_size_mm(text, unit);
   } catch (const py::error_already_set& error) {
     if (!error.matches(PyExc_ValueError)) throw;
   }
-  if (!size_mm) refuse_input(ui, "Invalid Max Bore Dia: '" + text + "'.");
+  if (!size_mm) refuse_input_quoting(ui, "Invalid Max Bore Dia: '{}'.", text);
   return size_mm;
 }
 
@@ -136,12 +143,11 @@ double chamfer_diameter_mm(py::handle ui, const SizeUnit& unit) {
   py::object typed = dialog_input("chamferSpotDrillDia").attr("value");
   std::optional<double> size_mm;
   try {
-    size_mm = positive_size_mm(typed.cast<std::string>(), unit);
+    size_mm = positive_size_mm(typed, unit);
   } catch (const py::error_already_set& error) {
     if (!borvia::is_ordinary_error(error)) throw;
-  } catch (const py::cast_error&) {
   }
-  if (!size_mm) refuse_input(ui, "Invalid Chamfer Tool Dia: '" + text_of(typed) + "'. Must be a positive number.");
+  if (!size_mm) refuse_input_quoting(ui, "Invalid Chamfer Tool Dia: '{}'. Must be a positive number.", typed);
   return *size_mm;
 }
 
@@ -153,8 +159,8 @@ void read_sizes(py::handle ui, RunSettings& settings) {
   const SizeUnit unit{borvia::equals(display_units, py::str("in"))};
 
   if (settings.options.bore_milling) {
-    const std::string min_text = text_of(dialog_input("boreMinDiaInput").attr("value").attr("strip")());
-    const std::string max_text = text_of(dialog_input("boreMaxDiaInput").attr("value").attr("strip")());
+    const py::object min_text = dialog_input("boreMinDiaInput").attr("value").attr("strip")();
+    const py::object max_text = dialog_input("boreMaxDiaInput").attr("value").attr("strip")();
     settings.bore_min_mm = bore_minimum_mm(ui, min_text, unit);
     settings.bore_max_mm = bore_maximum_mm(ui, max_text, unit);
     if (settings.bore_max_mm && *settings.bore_max_mm < settings.bore_min_mm) refuse_input(ui, kOrderMessage);

@@ -75,6 +75,11 @@ SIZE_REFUSALS = [
     ((CHAMFER,), {"chamferSpotDrillDia": "inf"}, "Invalid Chamfer Tool Dia: 'inf'. Must be a positive number."),
     ((BORE, CHAMFER), {"boreMinDiaInput": "0", "chamferSpotDrillDia": "x"},
      "Invalid Min Bore Dia: '0'. Must be a positive number."),
+    # Texts with an unpaired surrogate, which the host's UTF-16 text boxes can hold.
+    ((BORE,), {"boreMinDiaInput": " 1\ud800"}, "Invalid Min Bore Dia: '1\ud800'. Must be a positive number."),
+    ((BORE,), {"boreMaxDiaInput": "\udcff"}, "Invalid Max Bore Dia: '\udcff'."),
+    ((CHAMFER,), {"chamferSpotDrillDia": " \ud800 "},
+     "Invalid Chamfer Tool Dia: ' \ud800 '. Must be a positive number."),
 ]
 
 
