@@ -21,7 +21,21 @@ constexpr const char* kOrderMessage = "Max Bore Dia cannot be less than Min.";
 // Thrown once a failed check has shown its message: the run ends there.
 struct RunRefused {};
 
+// A message that quotes texts of the dialog or the host (a name, a path, what
+// the user typed) is kept as the interpreter's text, so that whatever they
+// hold is shown as it is: a file name or typed text may hold what no UTF-8
+// can carry.
+template <typename... Quoted>
+py::str quoting(const char* message, const Quoted&... quoted) {
+  return py::str(message).format(quoted...);
+}
+
 void refuse(py::handle ui, const std::string& text) {
+  borvia::message_box(ui, text);
+  throw RunRefused{};
+}
+
+void refuse(py::handle ui, py::handle text) {
   borvia::message_box(ui, text);
   throw RunRefused{};
 }
@@ -31,14 +45,10 @@ void refuse_input(py::handle ui, const std::string& text) {
   throw RunRefused{};
 }
 
-// A message that quotes what the user typed, kept as the interpreter's text
-// so that whatever the input holds is shown as it is.
-void refuse_input_quoting(py::handle ui, const char* message, py::handle typed) {
-  borvia::message_box(ui, py::str(message).format(typed), kInputError);
+void refuse_input(py::handle ui, py::handle text) {
+  borvia::message_box(ui, text, kInputError);
   throw RunRefused{};
 }
-
-std::string text_of(py::handle value) { return py::str(value).cast<std::string>(); }
 
 py::object dialog_input(const char* key) { return cam_core_value("_commandInputs")[py::str(key)]; }
 
@@ -49,7 +59,7 @@ py::object material_preset(py::handle ui) {
   if (!borvia::truthy(material_db)) refuse(ui, kNoPresets);
   py::object name = selected_name(dialog_input("materialPreset"));
   py::object preset = material_db.attr("get")(name);
-  if (!borvia::truthy(preset)) refuse(ui, "Error: Could not find data for '" + text_of(name) + "'");
+  if (!borvia::truthy(preset)) refuse(ui, quoting("Error: Could not find data for '{}'", name));
   return preset;
 }
 
@@ -57,13 +67,13 @@ py::object tool_library(py::handle ui) {
   py::object name = selected_name(dialog_input("toolLibrary"));
   py::object relative_path = cam_core_value("_tool_lib_paths").attr("get")(name);
   if (!borvia::truthy(relative_path))
-    refuse(ui, "Error: Could not find path for selected library: " + text_of(name));
+    refuse(ui, quoting("Error: Could not find path for selected library: {}", name));
   py::object manager = borvia::host_cam().attr("CAMManager").attr("get")();
   py::object libraries = manager.attr("libraryManager").attr("toolLibraries");
-  const std::string url_string = kLibraryRoot + relative_path.cast<std::string>();
+  const py::object url_string = py::str(kLibraryRoot) + relative_path;
   py::object url = borvia::host_core().attr("URL").attr("create")(url_string);
   py::object library = libraries.attr("toolLibraryAtURL")(url);
-  if (library.is_none()) refuse(ui, "Error: Failed to load Tool Library:\n" + url_string);
+  if (library.is_none()) refuse(ui, quoting("Error: Failed to load Tool Library:\n{}", url_string));
   return library;
 }
 
@@ -90,7 +100,7 @@ ThreadCutWindow thread_cut_window(py::handle ui, const RunOptions& options) {
   window.min_mm = major_diameter_mm(smallest);
   window.max_mm = major_diameter_mm(largest);
   if (window.min_mm > window.max_mm)
-    refuse(ui, "Min size (" + text_of(smallest) + ") cannot be larger than Max size (" + text_of(largest) + ").");
+    refuse(ui, quoting("Min size ({}) cannot be larger than Max size ({}).", smallest, largest));
   return window;
 }
 
@@ -120,7 +130,7 @@ double bore_minimum_mm(py::handle ui, py::handle text, const SizeUnit& unit) {
   } catch (const py::error_already_set& error) {
     if (!borvia::is_ordinary_error(error)) throw;
   }
-  if (!size_mm) refuse_input_quoting(ui, "Invalid Min Bore Dia: '{}'. Must be a positive number.", text);
+  if (!size_mm) refuse_input(ui, quoting("Invalid Min Bore Dia: '{}'. Must be a positive number.", text));
   return *size_mm;
 }
 
@@ -134,7 +144,7 @@ std::optional<double> bore_maximum_mm(py::handle ui, py::handle text, const Size
   } catch (const py::error_already_set& error) {
     if (!error.matches(PyExc_ValueError)) throw;
   }
-  if (!size_mm) refuse_input_quoting(ui, "Invalid Max Bore Dia: '{}'.", text);
+  if (!size_mm) refuse_input(ui, quoting("Invalid Max Bore Dia: '{}'.", text));
   return size_mm;
 }
 
@@ -147,7 +157,7 @@ double chamfer_diameter_mm(py::handle ui, const SizeUnit& unit) {
   } catch (const py::error_already_set& error) {
     if (!borvia::is_ordinary_error(error)) throw;
   }
-  if (!size_mm) refuse_input_quoting(ui, "Invalid Chamfer Tool Dia: '{}'. Must be a positive number.", typed);
+  if (!size_mm) refuse_input(ui, quoting("Invalid Chamfer Tool Dia: '{}'. Must be a positive number.", typed));
   return *size_mm;
 }
 

@@ -192,12 +192,18 @@ def test_the_library_is_opened_at_its_local_address_and_handed_with_the_preset(r
     assert messages(state) == [("Borvia completed: 1 operation(s) created!", "")]
 
 
-def test_a_library_in_a_nested_folder_keeps_its_path_and_extension(ready, builders, appdata):
+@pytest.mark.parametrize("relative_path", [
+    "A/B c/My Tools.json",
+    # A file name the file system holds as no valid Unicode, read back as
+    # the interpreter reads such names.
+    "Shop/\udcffDrills.json",
+])
+def test_a_library_keeps_its_path_and_extension(ready, builders, appdata, relative_path):
     ready()
-    libraries.write_library(appdata, "A/B c/My Tools.json", [libraries.drill(6.8)])
-    run_main_command(ticks=(DRILLING,), selections={"toolLibrary": "A/B c/My Tools.json"})
+    libraries.write_library(appdata, relative_path, [libraries.drill(6.8)])
+    run_main_command(ticks=(DRILLING,), selections={"toolLibrary": relative_path})
 
-    assert LOG.of("toolLibraryAtURL")[0]["url"] == "toollibraryroot://Local/A/B c/My Tools.json"
+    assert LOG.of("toolLibraryAtURL")[0]["url"] == "toollibraryroot://Local/" + relative_path
     assert builders.names() == ["_helper_create_drilling_ops"]
 
 
