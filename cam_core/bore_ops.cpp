@@ -1,6 +1,5 @@
 // Rough and finish bore milling of the holes whose top diameter lies in the
 // bore window, one pair of operations per top diameter.
-#include <cmath>
 #include <map>
 #include <optional>
 #include <string>
@@ -65,16 +64,30 @@ std::map<double, std::vector<py::object>> bore_groups(const std::vector<py::obje
 // Radial passes of the rough operation: how many, and how wide each is in
 // whole millimetres.
 struct RoughPasses {
-  long long count;
-  long long step_mm;
+  py::int_ count;
+  py::int_ step_mm;
+
+  bool several() const { return py::int_(1) < count; }
 };
 
+// a / b and math.ceil as the interpreter does them, so that a mill of no
+// width (a largest step of 0 mm) fails as a division by zero instead of
+// giving a count out of nothing.
+py::object quotient(py::handle a, py::handle b) {
+  PyObject* result = PyNumber_TrueDivide(a.ptr(), b.ptr());
+  if (result == nullptr) throw py::error_already_set();
+  return py::reinterpret_steal<py::object>(result);
+}
+
+py::int_ rounded_up(py::handle value) { return py::module_::import("math").attr("ceil")(value); }
+
 RoughPasses rough_passes(double hole_dia_mm, double rough_dia_mm, double stepover_ceiling) {
-  const double material_mm = hole_dia_mm / 2.0 - rough_dia_mm / 2.0;
-  const double max_step_mm = rough_dia_mm * stepover_ceiling;
-  const long long count = material_mm <= max_step_mm ? 1 : static_cast<long long>(std::ceil(material_mm / max_step_mm));
-  const long long step_mm =
-      material_mm <= 0 ? 0 : static_cast<long long>(std::ceil(material_mm / static_cast<double>(count)));
+  const py::float_ material_mm(hole_dia_mm / 2.0 - rough_dia_mm / 2.0);
+  const py::float_ max_step_mm(rough_dia_mm * stepover_ceiling);
+  const double material = material_mm;
+  const py::int_ count = material <= static_cast<double>(max_step_mm) ? py::int_(1)
+                                                                     : rounded_up(quotient(material_mm, max_step_mm));
+  const py::int_ step_mm = material <= 0 ? py::int_(0) : rounded_up(quotient(material_mm, count));
   return {count, step_mm};
 }
 
@@ -104,10 +117,10 @@ OperationPlan rough_plan(const std::string& hole_text, const ToolChoice& tool, c
   plan.steps.push_back(set_expression("useStockToLeave", "true"));
   plan.steps.push_back(let_host_process_events());
   plan.steps.push_back(set_expression("stockToLeave", "0.2 mm"));
-  if (passes.count > 1) {
+  if (passes.several()) {
     plan.steps.push_back(set_expression("doMultiplePasses", "true"));
-    plan.steps.push_back(set_expression("numberOfStepovers", std::to_string(passes.count)));
-    plan.steps.push_back(set_expression("stepover", std::to_string(passes.step_mm) + " mm"));
+    plan.steps.push_back(set_expression("numberOfStepovers", borvia::number_text(passes.count)));
+    plan.steps.push_back(set_expression("stepover", borvia::number_text(passes.step_mm) + " mm"));
   }
   return plan;
 }

@@ -115,10 +115,16 @@ bool save_from(py::handle inputs, py::handle ui) {
                                                        .attr("DEFAULT_SETTINGS")["peck_depth_tiers"])
                                       : tier_list(std::move(tiers));
 
+  // A limit the host answers without a number must not reach the file:
+  // reading it as a number fails the save before anything is written.
+  const py::object spindle_rpm = spindle.attr("value");
+  borvia::real_value(spindle_rpm);
+  borvia::real_value(feed_mmpm);
+
   py::dict settings;
   settings["clearance_height_mm"] = borvia::real_value(clearance.attr("value")) * 10;
   settings["retract_height_mm"] = borvia::real_value(retract.attr("value")) * 10;
-  settings["max_spindle_rpm"] = spindle.attr("value");
+  settings["max_spindle_rpm"] = spindle_rpm;
   settings["max_feed_mmpm"] = feed_mmpm;
   settings["peck_depth_tiers"] = tier_records;
 

@@ -15,6 +15,7 @@ import tempfile
 import textwrap
 
 import pytest
+from hypothesis import settings
 
 from borvia_paths import ADDIN_DIR, STANDIN_DIR
 
@@ -30,6 +31,11 @@ atexit.register(shutil.rmtree, os.environ["APPDATA"], True)
 from testkit.pytest_plugin import appdata, fresh_host, host_state  # noqa: E402,F401
 
 AS_ROOT = hasattr(os, "geteuid") and os.geteuid() == 0
+
+# Property tests: few examples, so the suite stays fast (also on the
+# sanitizer build, hence no deadline), and no example database left behind.
+settings.register_profile("borvia", max_examples=40, deadline=None, database=None)
+settings.load_profile("borvia")
 
 
 def pytest_configure(config):

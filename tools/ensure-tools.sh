@@ -11,6 +11,7 @@ command -v g++ >/dev/null || missing+=(g++)
 [ -x "$PYTHON" ] || missing+=(python3)
 "$PYTHON" -c 'import sysconfig, os, sys; sys.exit(not os.path.exists(os.path.join(sysconfig.get_paths()["include"], "Python.h")))' 2>/dev/null || missing+=(python3-dev)
 "$PYTHON" -c 'import pytest' 2>/dev/null || missing+=(python3-pytest)
+"$PYTHON" -c 'import hypothesis' 2>/dev/null || missing+=(python3-hypothesis)
 [ -f /usr/lib/cmake/pybind11/pybind11Config.cmake ] || [ -f /usr/share/cmake/pybind11/pybind11Config.cmake ] || missing+=(pybind11-dev)
 [ ${#missing[@]} -eq 0 ] && exit 0
 

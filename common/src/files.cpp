@@ -67,6 +67,7 @@ bool is_read_only_file(const std::string& path) {
          (attributes & FILE_ATTRIBUTE_READONLY);
 }
 void remove_file(const std::string& path) { _wremove(wide(path).c_str()); }
+bool name_taken(const std::string& path) { return GetFileAttributesW(wide(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
 #else
 FILE* open_file(const std::string& path, const char* mode) { return std::fopen(path.c_str(), mode); }
 
@@ -80,6 +81,11 @@ bool is_read_only_file(const std::string& path) {
   return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && access(path.c_str(), W_OK) != 0;
 }
 void remove_file(const std::string& path) { std::remove(path.c_str()); }
+// Whether anything, even a file this user may not read, has that name.
+bool name_taken(const std::string& path) {
+  struct stat status {};
+  return lstat(path.c_str(), &status) == 0;
+}
 
 // A renamed file is only durable once its folder entry is.
 void sync_folder(const std::string& folder) {
@@ -170,12 +176,8 @@ std::string keep_unreadable_file(const std::string& path) {
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
   std::string kept = path + ".unreadable-" + stamp;
-  for (int attempt = 2; ; ++attempt) {
-    FILE* probe = open_file(kept, BORVIA_MODE("rb"));
-    if (!probe) break;
-    std::fclose(probe);
+  for (int attempt = 2; name_taken(kept); ++attempt)
     kept = path + ".unreadable-" + stamp + "-" + std::to_string(attempt);
-  }
   // A copy leaves the original in place should the save after this fail; a
   // file that cannot even be read is moved aside instead.
   try {

@@ -94,6 +94,8 @@ _THREAD = {
     "tool_spindleSpeed": (SPINDLE_SPEED, "5000"),
     "tool_feedCutting": (FEED, "500 mm/min"),
     "tool_feedPlunge": (FEED, "300 mm/min"),
+    # The host's thread operations have heights too; the add-in leaves them.
+    **_HEIGHTS,
 }
 
 _BORE = {

@@ -95,6 +95,9 @@ class Event:
     @property
     def handlers(self):
         """The handlers still alive, in the order they were added."""
+        return self._alive()
+
+    def _alive(self):
         return [h for h in (ref() for ref in self._handlers) if h is not None]
 
     def add(self, handler):
@@ -109,7 +112,9 @@ class Event:
         return len(self._handlers) < before
 
     def _fire(self, args):
-        for handler in self.handlers:
+        # The host's own firing: no call of the add-in's, so neither
+        # counted nor open to a fault.
+        for handler in self._alive():
             handler.notify(args)
 
 

@@ -93,6 +93,19 @@ class TestBoreOperations:
         assert pass_writes(rough) == expected
         assert pass_writes(finish) == []
 
+    def test_a_mill_of_no_width_cannot_share_out_the_material(self, host_state, appdata):
+        # The largest step is then 0 mm: the passes cannot be counted, and
+        # the builder says so instead of boring with a made-up count.
+        try:
+            15.0 / 0.0
+        except ZeroDivisionError as error:
+            expected = f"ZeroDivisionError: {error}\n"
+        created, folder_ops, _ = bore(host_state, appdata, [through(3.0)], mills(0))
+
+        assert created.count == 0 and names(folder_ops) == []
+        [text] = texts(host_state.ui)
+        assert text.startswith("CAM Operation (Bore Milling) Failed:\n") and text.endswith(expected)
+
     def test_the_smallest_mill_serves_both_when_none_fits(self, host_state, appdata):
         created, _, _ = bore(host_state, appdata, [through(1.5)], mills(25, 20))
 

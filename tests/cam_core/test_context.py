@@ -1,6 +1,7 @@
 """The thread table by document unit, the active setup, and the CAM context
 with the messages of a document that is not ready."""
 
+import re
 import sys
 
 import pytest
@@ -10,6 +11,8 @@ import iso_threads
 import un_threads
 from adsk.core import Application, Matrix3D, Point3D
 from testkit import host
+
+from interpreter_refusals import unpacking_refusal
 
 
 class TestThreadTable:
@@ -96,11 +99,14 @@ class TestCamContext:
         assert cam_core._helper_get_cam_context(app) is None
         assert [(m.text, m.title) for m in app.userInterface.messages] == [(text, "")]
 
-    def test_the_work_coordinate_system_is_read_before_the_models_are_counted(self, host_state):
+    @pytest.mark.parametrize("answer", [
+        ("origin", "x", "y"), ("origin", "x", "y", "z", "extra"),
+    ], ids=["too few", "too many"])
+    def test_the_work_coordinate_system_is_read_before_the_models_are_counted(self, host_state, answer):
         setup = host.add_setup(host_state.cam, active=True, models=[])
-        host.answer(setup.workCoordinateSystem, "getAsCoordinateSystem", ("origin", "x", "y"))
+        host.answer(setup.workCoordinateSystem, "getAsCoordinateSystem", answer)
 
-        with pytest.raises(ValueError, match=r"^not enough values to unpack \(expected 4, got 3\)$"):
+        with pytest.raises(ValueError, match=f"^{re.escape(unpacking_refusal(answer))}$"):
             cam_core._helper_get_cam_context(host_state.app)
         assert host_state.ui.messages == []
 

@@ -1,11 +1,15 @@
 """The hole searcher's CAM context: the context in a pair, or the reason it
 cannot be had, never a message box."""
 
+import re
+
 import pytest
 
 import cavity_report
 from adsk.core import Application, Point3D
 from testkit import host
+
+from interpreter_refusals import unpacking_refusal
 
 CONTEXT_KEYS = ["app", "ui", "doc", "cam", "setup", "setup_z_axis", "modelToWcsTransform"]
 
@@ -42,8 +46,11 @@ def test_the_context_of_the_first_active_setup(host_state):
     assert (mapped.x, mapped.y, mapped.z) == pytest.approx((0, 0, 0))
 
 
-def test_the_work_coordinate_system_is_read_before_the_models_are_counted(host_state):
+@pytest.mark.parametrize("answer", [
+    ("origin", "x", "y"), ("origin", "x", "y", "z", "extra"),
+], ids=["too few", "too many"])
+def test_the_work_coordinate_system_is_read_before_the_models_are_counted(host_state, answer):
     setup = host.add_setup(host_state.cam, active=True, models=[])
-    host.answer(setup.workCoordinateSystem, "getAsCoordinateSystem", ("origin", "x", "y"))
-    with pytest.raises(ValueError, match=r"^not enough values to unpack \(expected 4, got 3\)$"):
+    host.answer(setup.workCoordinateSystem, "getAsCoordinateSystem", answer)
+    with pytest.raises(ValueError, match=f"^{re.escape(unpacking_refusal(answer))}$"):
         cavity_report.get_cam_context(host_state.app)

@@ -93,6 +93,26 @@ def test_keep_unreadable_file_copies_it_aside(tmp_path):
     assert second != kept and os.path.exists(kept)
 
 
+@pytest.mark.permissions
+def test_a_second_copy_kept_in_the_same_second_gets_its_own_name(tmp_path):
+    # Each file this user cannot read is moved aside; a copy that cannot be
+    # read must still count as a name taken.
+    target = tmp_path / "machine_settings.json"
+    for attempt in range(3):
+        kept = []
+        for contents in (b"first hand edit", b"second hand edit"):
+            target.write_bytes(contents)
+            target.chmod(0)
+            kept.append(probe.keep_unreadable_file(str(target)))
+        stamps = {name.split(".unreadable-")[1][:15] for name in kept}
+        if len(stamps) == 1:
+            break
+    for name in kept:
+        os.chmod(name, stat.S_IRUSR)
+    assert kept[0] != kept[1]
+    assert [open(name, "rb").read() for name in kept] == [b"first hand edit", b"second hand edit"]
+
+
 def test_own_module_folder_is_the_modules_folder():
     assert probe.own_module_folder() == os.path.dirname(os.path.realpath(probe.__file__))
 

@@ -293,6 +293,19 @@ def test_ok_without_the_value_inputs(start, settings_file):
     assert not settings_file.exists()
 
 
+@pytest.mark.parametrize("units", ["mm", "in"])
+@pytest.mark.parametrize("limit", ["maxSpindle", "maxFeed"])
+def test_a_limit_without_a_number_saves_nothing(start, settings_file, units, limit):
+    write_settings(settings_file, "{}")
+    state = start(units)
+    command = open_settings()
+    host.answer(item(command, limit), "value", None)
+    assert machine_limits.handle_execute(command.commandInputs, state.ui) is False
+    [(text, title)] = messages(state)
+    assert text.startswith("Failed to save settings:\n") and "TypeError" in text and title == ""
+    assert settings_file.read_text() == "{}"
+
+
 def test_a_failed_save_shows_the_stores_message_and_keeps_the_file(start, settings_file, monkeypatch):
     write_settings(settings_file, "{}")
     state = start()

@@ -6,8 +6,9 @@ import textwrap
 import pytest
 
 import adsk.core as core
+from adsk._ui import Event
 from adsk._host import HostError
-from testkit import user
+from testkit import host, user
 
 FAKE_CAM_CORE = '''
 import adsk.core
@@ -121,3 +122,20 @@ def test_selecting_a_list_item_fires_input_changed(host_state):
     with pytest.raises(HostError):
         user.select_item(command, "materialList", "Brass")
 
+
+
+def test_the_host_fires_events_past_a_fault_on_their_handler_list(host_state):
+    definition = host_state.ui.commandDefinitions.addButtonDefinition("Plain_v1", "Plain", "", "")
+    class Created(core.CommandCreatedEventHandler):
+        def notify(self, args):
+            args.command.okButtonText = "Save"
+
+    created = Created()
+    definition.commandCreated.add(created)
+    host.fail(Event, "handlers")
+    calls_before = host.count("Event.handlers")
+
+    command = user.fire_command_created(definition)
+
+    assert command.okButtonText == "Save"
+    assert host.count("Event.handlers") == calls_before
