@@ -79,6 +79,10 @@ void message_box(py::handle ui, const std::string& text, const std::string& titl
   ui.attr("messageBox")(text, title);
 }
 
+void message_box(py::handle ui, py::handle text) { ui.attr("messageBox")(text); }
+
+void message_box(py::handle ui, py::handle text, const std::string& title) { ui.attr("messageBox")(text, title); }
+
 py::object parameter(py::handle owner, const char* name) {
   return owner.attr("parameters").attr("itemByName")(name);
 }

@@ -44,6 +44,9 @@ def test_fixed_text_and_float_parsing_follow_the_interpreter():
     assert probe.parse_float("inf") == float("inf")
     with pytest.raises(ValueError):
         probe.parse_float("1,5")
+    # A text no UTF-8 can carry is still the interpreter's to refuse.
+    with pytest.raises(ValueError, match="could not convert string to float"):
+        probe.parse_float("1\ud800")
 
 
 def test_replace_file_writes_whole_file_and_leaves_no_temporary(tmp_path):
