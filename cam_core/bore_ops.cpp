@@ -82,12 +82,11 @@ py::object quotient(py::handle a, py::handle b) {
 py::int_ rounded_up(py::handle value) { return py::module_::import("math").attr("ceil")(value); }
 
 RoughPasses rough_passes(double hole_dia_mm, double rough_dia_mm, double stepover_ceiling) {
-  const py::float_ material_mm(hole_dia_mm / 2.0 - rough_dia_mm / 2.0);
-  const py::float_ max_step_mm(rough_dia_mm * stepover_ceiling);
-  const double material = material_mm;
-  const py::int_ count = material <= static_cast<double>(max_step_mm) ? py::int_(1)
-                                                                     : rounded_up(quotient(material_mm, max_step_mm));
-  const py::int_ step_mm = material <= 0 ? py::int_(0) : rounded_up(quotient(material_mm, count));
+  const double material_mm = hole_dia_mm / 2.0 - rough_dia_mm / 2.0;
+  const double max_step_mm = rough_dia_mm * stepover_ceiling;
+  const py::int_ count =
+      material_mm <= max_step_mm ? py::int_(1) : rounded_up(quotient(py::float_(material_mm), py::float_(max_step_mm)));
+  const py::int_ step_mm = material_mm <= 0 ? py::int_(0) : rounded_up(quotient(py::float_(material_mm), count));
   return {count, step_mm};
 }
 

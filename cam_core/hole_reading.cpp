@@ -55,16 +55,13 @@ std::optional<double> tap_drill_mm(py::handle row) {
   return real_from(tap_drill, "the tap drill diameter");
 }
 
-ThreadRow read_thread_row(py::handle row) {
-  return {tap_drill_mm(row), real_from(row[py::int_(3)], "the major diameter"),
-          real_from(row[py::int_(4)], "the thread pitch")};
-}
+double pitch_cm(py::handle row) { return real_from(row[py::int_(4)], "the thread pitch") / 10.0; }
 
-double nominal_diameter_cm(const std::string& designation, const ThreadRow& row) {
+double nominal_diameter_cm(const std::string& designation, py::handle row) {
   if (const std::optional<std::string> nominal = metric_nominal_text(designation)) {
     return borvia::parse_float(*nominal) / 10.0;
   }
-  return row.major_mm / 10.0;
+  return real_from(row[py::int_(3)], "the major diameter") / 10.0;
 }
 
 std::string designation_of(py::handle hole) { return py::str(hole["thread_designation"]).cast<std::string>(); }

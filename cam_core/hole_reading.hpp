@@ -25,23 +25,19 @@ std::vector<py::object> wall_faces(py::handle hole);
 // Diameter (cm) of a cylindrical face.
 double face_diameter_cm(py::handle face);
 
-// The millimetre values of a thread table's row that the builders use.
-struct ThreadRow {
-  std::optional<double> tap_drill_mm;  // none for a few rows
-  double major_mm;
-  double pitch_mm;
-};
-
 // The hole's thread_data: nothing when it is none or otherwise false.
 std::optional<py::object> thread_data(py::handle hole);
-ThreadRow read_thread_row(py::handle row);
 
-// The standard tap drill alone, for the callers that stop at a row without one.
+// The row's standard tap drill (mm), or nothing for the few rows without.
+// Each builder reads only the elements of a row it uses.
 std::optional<double> tap_drill_mm(py::handle row);
+
+// The row's pitch, in cm.
+double pitch_cm(py::handle row);
 
 // Nominal diameter (cm): the number after "M" of a metric designation
 // ("M8x1.25": 0.8), else the row's major diameter.
-double nominal_diameter_cm(const std::string& designation, const ThreadRow& row);
+double nominal_diameter_cm(const std::string& designation, py::handle row);
 
 std::string designation_of(py::handle hole);
 

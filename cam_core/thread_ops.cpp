@@ -53,8 +53,7 @@ ThreadGroups tapping_groups(const std::vector<py::object>& holes) {
     py::object tap_face = hole["tap_face"];
     if (!py::bool_(tap_face)) continue;
     const std::string designation = designation_of(hole);
-    const ThreadRow thread = read_thread_row(*row);
-    const ThreadGroupKey key{designation, nominal_diameter_cm(designation, thread), thread.pitch_mm / 10.0, 0.0};
+    const ThreadGroupKey key{designation, nominal_diameter_cm(designation, *row), pitch_cm(*row), 0.0};
     groups[key].push_back(std::move(tap_face));
   }
   return groups;
@@ -108,11 +107,10 @@ ThreadGroups thread_milling_groups(const std::vector<py::object>& holes) {
   for (const py::object& hole : holes) {
     const std::optional<py::object> row = thread_data(hole);
     if (!row) continue;
-    const ThreadRow thread = read_thread_row(*row);
-    if (!thread.tap_drill_mm) continue;
+    const std::optional<double> tap_drill = tap_drill_mm(*row);
+    if (!tap_drill) continue;
     const std::string designation = designation_of(hole);
-    const ThreadGroupKey key{designation, nominal_diameter_cm(designation, thread), thread.pitch_mm / 10.0,
-                             *thread.tap_drill_mm / 10.0};
+    const ThreadGroupKey key{designation, nominal_diameter_cm(designation, *row), pitch_cm(*row), *tap_drill / 10.0};
     groups[key].push_back(hole["tap_face"]);
   }
   return groups;

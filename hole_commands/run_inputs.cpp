@@ -21,7 +21,21 @@ constexpr const char* kOrderMessage = "Max Bore Dia cannot be less than Min.";
 // Thrown once a failed check has shown its message: the run ends there.
 struct RunRefused {};
 
+// A message that quotes texts of the dialog or the host (a name, a path, what
+// the user typed) is kept as the interpreter's text, so that whatever they
+// hold is shown as it is: a file name or typed text may hold what no UTF-8
+// can carry.
+template <typename... Quoted>
+py::str quoting(const char* message, const Quoted&... quoted) {
+  return py::str(message).format(quoted...);
+}
+
 void refuse(py::handle ui, const std::string& text) {
+  borvia::message_box(ui, text);
+  throw RunRefused{};
+}
+
+void refuse(py::handle ui, py::handle text) {
   borvia::message_box(ui, text);
   throw RunRefused{};
 }
@@ -31,7 +45,10 @@ void refuse_input(py::handle ui, const std::string& text) {
   throw RunRefused{};
 }
 
-std::string text_of(py::handle value) { return py::str(value).cast<std::string>(); }
+void refuse_input(py::handle ui, py::handle text) {
+  borvia::message_box(ui, text, kInputError);
+  throw RunRefused{};
+}
 
 py::object dialog_input(const char* key) { return cam_core_value("_commandInputs")[py::str(key)]; }
 
@@ -42,7 +59,7 @@ py::object material_preset(py::handle ui) {
   if (!borvia::truthy(material_db)) refuse(ui, kNoPresets);
   py::object name = selected_name(dialog_input("materialPreset"));
   py::object preset = material_db.attr("get")(name);
-  if (!borvia::truthy(preset)) refuse(ui, "Error: Could not find data for '" + text_of(name) + "'");
+  if (!borvia::truthy(preset)) refuse(ui, quoting("Error: Could not find data for '{}'", name));
   return preset;
 }
 
@@ -50,13 +67,13 @@ py::object tool_library(py::handle ui) {
   py::object name = selected_name(dialog_input("toolLibrary"));
   py::object relative_path = cam_core_value("_tool_lib_paths").attr("get")(name);
   if (!borvia::truthy(relative_path))
-    refuse(ui, "Error: Could not find path for selected library: " + text_of(name));
+    refuse(ui, quoting("Error: Could not find path for selected library: {}", name));
   py::object manager = borvia::host_cam().attr("CAMManager").attr("get")();
   py::object libraries = manager.attr("libraryManager").attr("toolLibraries");
-  const std::string url_string = kLibraryRoot + relative_path.cast<std::string>();
+  const py::object url_string = py::str(kLibraryRoot) + relative_path;
   py::object url = borvia::host_core().attr("URL").attr("create")(url_string);
   py::object library = libraries.attr("toolLibraryAtURL")(url);
-  if (library.is_none()) refuse(ui, "Error: Failed to load Tool Library:\n" + url_string);
+  if (library.is_none()) refuse(ui, quoting("Error: Failed to load Tool Library:\n{}", url_string));
   return library;
 }
 
@@ -83,18 +100,8 @@ ThreadCutWindow thread_cut_window(py::handle ui, const RunOptions& options) {
   window.min_mm = major_diameter_mm(smallest);
   window.max_mm = major_diameter_mm(largest);
   if (window.min_mm > window.max_mm)
-    refuse(ui, "Min size (" + text_of(smallest) + ") cannot be larger than Max size (" + text_of(largest) + ").");
+    refuse(ui, quoting("Min size ({}) cannot be larger than Max size ({}).", smallest, largest));
   return window;
-}
-
-// A typed size in the interpreter's float syntax (a ValueError for a text
-// that is not a number). Texts that spell not-a-number or an infinity are
-// refused like any other unusable text: a NaN limit would silently bore
-// nothing, an infinite one everything.
-std::optional<double> positive_size(const std::string& text) {
-  const double size = borvia::parse_float(text);
-  if (!std::isfinite(size) || size <= 0.0) return std::nullopt;
-  return size;
 }
 
 struct SizeUnit {
@@ -102,44 +109,56 @@ struct SizeUnit {
   double to_mm(double size) const { return inch ? size * 25.4 : size; }
 };
 
+// A typed size in millimetres, read in the interpreter's float syntax (a
+// ValueError for a text that is not a number). Sizes that are not-a-number
+// or infinite, as typed or once converted from inches, are refused like any
+// other unusable text: a NaN limit would silently bore nothing, an infinite
+// one everything.
+std::optional<double> positive_size_mm(py::handle text, const SizeUnit& unit) {
+  const double size = borvia::parse_float(text);
+  if (!std::isfinite(size) || size <= 0.0) return std::nullopt;
+  const double size_mm = unit.to_mm(size);
+  if (!std::isfinite(size_mm)) return std::nullopt;
+  return size_mm;
+}
+
 // Any ordinary error while reading the minimum counts as bad input.
-double bore_minimum_mm(py::handle ui, const std::string& text, const SizeUnit& unit) {
-  std::optional<double> size;
+double bore_minimum_mm(py::handle ui, py::handle text, const SizeUnit& unit) {
+  std::optional<double> size_mm;
   try {
-    size = positive_size(text);
+    size_mm = positive_size_mm(text, unit);
   } catch (const py::error_already_set& error) {
     if (!borvia::is_ordinary_error(error)) throw;
   }
-  if (!size) refuse_input(ui, "Invalid Min Bore Dia: '" + text + "'. Must be a positive number.");
-  return unit.to_mm(*size);
+  if (!size_mm) refuse_input(ui, quoting("Invalid Min Bore Dia: '{}'. Must be a positive number.", text));
+  return *size_mm;
 }
 
 // Only a text that is not a number counts as bad input here; other errors
 // go on to the catch-all.
-std::optional<double> bore_maximum_mm(py::handle ui, const std::string& text, const SizeUnit& unit) {
-  if (text.empty()) return std::nullopt;
-  std::optional<double> size;
+std::optional<double> bore_maximum_mm(py::handle ui, py::handle text, const SizeUnit& unit) {
+  if (!borvia::truthy(text)) return std::nullopt;
+  std::optional<double> size_mm;
   try {
-    size = positive_size(text);
+    size_mm = positive_size_mm(text, unit);
   } catch (const py::error_already_set& error) {
     if (!error.matches(PyExc_ValueError)) throw;
   }
-  if (!size) refuse_input(ui, "Invalid Max Bore Dia: '" + text + "'.");
-  return unit.to_mm(*size);
+  if (!size_mm) refuse_input(ui, quoting("Invalid Max Bore Dia: '{}'.", text));
+  return size_mm;
 }
 
 // The text as typed: float() itself ignores blanks around the number.
 double chamfer_diameter_mm(py::handle ui, const SizeUnit& unit) {
   py::object typed = dialog_input("chamferSpotDrillDia").attr("value");
-  std::optional<double> size;
+  std::optional<double> size_mm;
   try {
-    size = positive_size(typed.cast<std::string>());
+    size_mm = positive_size_mm(typed, unit);
   } catch (const py::error_already_set& error) {
     if (!borvia::is_ordinary_error(error)) throw;
-  } catch (const py::cast_error&) {
   }
-  if (!size) refuse_input(ui, "Invalid Chamfer Tool Dia: '" + text_of(typed) + "'. Must be a positive number.");
-  return unit.to_mm(*size);
+  if (!size_mm) refuse_input(ui, quoting("Invalid Chamfer Tool Dia: '{}'. Must be a positive number.", typed));
+  return *size_mm;
 }
 
 void read_sizes(py::handle ui, RunSettings& settings) {
@@ -150,8 +169,8 @@ void read_sizes(py::handle ui, RunSettings& settings) {
   const SizeUnit unit{borvia::equals(display_units, py::str("in"))};
 
   if (settings.options.bore_milling) {
-    const std::string min_text = text_of(dialog_input("boreMinDiaInput").attr("value").attr("strip")());
-    const std::string max_text = text_of(dialog_input("boreMaxDiaInput").attr("value").attr("strip")());
+    const py::object min_text = dialog_input("boreMinDiaInput").attr("value").attr("strip")();
+    const py::object max_text = dialog_input("boreMaxDiaInput").attr("value").attr("strip")();
     settings.bore_min_mm = bore_minimum_mm(ui, min_text, unit);
     settings.bore_max_mm = bore_maximum_mm(ui, max_text, unit);
     if (settings.bore_max_mm && *settings.bore_max_mm < settings.bore_min_mm) refuse_input(ui, kOrderMessage);

@@ -173,9 +173,10 @@ def run(arguments):
     if not state.ui.messages:
         print("  (none)")
     print()
-    print("Holes:")
+    print("Holes (as drawn, as recognised, what was made for them, why left unfinished):")
     for h in holes:
-        print(f"  {h.hole['name']:<4} {h.hole['kind']:<12} {', '.join(h.families) or '-':<60} {h.reason}")
+        print(f"  {h.hole['name']:<4} {h.hole['kind']:<12} {h.recognised_as or '-':<40} "
+              f"{', '.join(h.families) or '-':<60} {h.reason}".rstrip())
 
     user.stop_addin()
     # A run that did not get to its report fails the demo, so that a smoke

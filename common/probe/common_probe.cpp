@@ -15,7 +15,7 @@ PYBIND11_MODULE(borvia_common_probe, m) {
   m.def("round_to", &borvia::round_to);
   m.def("round_whole", &borvia::round_whole);
   m.def("fixed_text", &borvia::fixed_text);
-  m.def("parse_float", &borvia::parse_float);
+  m.def("parse_float", [](py::handle text) { return borvia::parse_float(text); });
   m.def("read_whole_file", [](const std::string& path) { return py::bytes(borvia::read_whole_file(path)); });
   m.def("replace_file", [](const std::string& path, py::bytes contents) {
     borvia::replace_file(path, contents.cast<std::string>());

@@ -68,6 +68,11 @@ bool is_read_only_file(const std::string& path) {
 }
 void remove_file(const std::string& path) { _wremove(wide(path).c_str()); }
 bool name_taken(const std::string& path) { return GetFileAttributesW(wide(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool second_name(const std::string& path, const std::string& name) {
+  if (CreateHardLinkW(wide(name).c_str(), wide(path).c_str(), nullptr)) return true;
+  errno = GetLastError() == ERROR_ALREADY_EXISTS ? EEXIST : EIO;
+  return false;
+}
 #else
 FILE* open_file(const std::string& path, const char* mode) { return std::fopen(path.c_str(), mode); }
 
@@ -86,6 +91,8 @@ bool name_taken(const std::string& path) {
   struct stat status {};
   return lstat(path.c_str(), &status) == 0;
 }
+// A second name for the file itself: refused when the name is taken.
+bool second_name(const std::string& path, const std::string& name) { return link(path.c_str(), name.c_str()) == 0; }
 
 // A renamed file is only durable once its folder entry is.
 void sync_folder(const std::string& folder) {
@@ -175,17 +182,22 @@ std::string keep_unreadable_file(const std::string& path) {
 #endif
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  std::string kept = path + ".unreadable-" + stamp;
-  for (int attempt = 2; name_taken(kept); ++attempt)
-    kept = path + ".unreadable-" + stamp + "-" + std::to_string(attempt);
-  // A copy leaves the original in place should the save after this fail; a
-  // file that cannot even be read is moved aside instead.
-  try {
-    replace_file(kept, read_whole_file(path));
-  } catch (const py::error_already_set&) {
-    if (!rename_over(path, kept)) raise_os_error(path);
+  const std::string base = path + ".unreadable-" + stamp;
+  for (int attempt = 1;; ++attempt) {
+    const std::string kept = attempt == 1 ? base : base + "-" + std::to_string(attempt);
+    // A second name keeps the file whole, even one this user may not read,
+    // and leaves it in place until the save's own rename replaces it.
+    if (second_name(path, kept)) return kept;
+    if (errno == EEXIST || name_taken(kept)) continue;
+    // Where the folder takes no second names: a copy, or for a file that
+    // cannot be read, the file itself moved aside.
+    try {
+      replace_file(kept, read_whole_file(path));
+    } catch (const py::error_already_set&) {
+      if (!rename_over(path, kept)) raise_os_error(path);
+    }
+    return kept;
   }
-  return kept;
 }
 
 }  // namespace borvia

@@ -1,6 +1,10 @@
 #include "borvia/host.hpp"
 
+#include <map>
+#include <string>
 #include <utility>
+
+#include "borvia/interpreter.hpp"
 
 namespace borvia {
 
@@ -31,25 +35,42 @@ UserInterface UserInterface::held_in(const py::object* slot) {
 
 py::object UserInterface::get() const { return source_(); }
 
+namespace {
+
+// `[v0, v1, ...] = values`, compiled once per count, so that the unpacking,
+// its errors and their texts are the interpreter's own. Kept for the life
+// of the process: nothing of it is released at the interpreter's clean-up.
+py::object interpreter_unpacker(size_t count) {
+  static auto* unpackers = new std::map<size_t, py::object>();
+  const auto found = unpackers->find(count);
+  if (found != unpackers->end()) return found->second;
+  std::string targets;
+  for (size_t at = 0; at < count; ++at) targets += "v" + std::to_string(at) + ", ";
+  const std::string source =
+      "def unpack(values):\n    [" + targets + "] = values\n    return [" + targets + "]\n";
+  py::dict scope;
+  builtin("exec")(source, scope);
+  return unpackers->emplace(count, scope["unpack"]).first->second;
+}
+
+}  // namespace
+
 std::vector<py::object> unpack(py::handle values, size_t count) {
-  py::iterator items;
+  py::object unpacked;
   try {
-    items = py::iter(values);
+    unpacked = interpreter_unpacker(count)(values);
   } catch (py::error_already_set& error) {
-    if (!error.matches(PyExc_TypeError)) throw;
-    throw py::type_error("cannot unpack non-iterable " +
-                         py::str(py::type::handle_of(values).attr("__name__")).cast<std::string>() + " object");
+    // The failure is the caller's unpacking: the compiled helper's frame is
+    // no part of its trace.
+    py::object type = error.type();
+    py::object value = error.value();
+    value.attr("__traceback__") = py::none();
+    PyErr_Restore(type.release().ptr(), value.release().ptr(), nullptr);
+    throw py::error_already_set();
   }
-  std::vector<py::object> unpacked;
-  for (; items != py::iterator::sentinel(); ++items) {
-    if (unpacked.size() == count)
-      throw py::value_error("too many values to unpack (expected " + std::to_string(count) + ")");
-    unpacked.push_back(py::reinterpret_borrow<py::object>(*items));
-  }
-  if (unpacked.size() < count)
-    throw py::value_error("not enough values to unpack (expected " + std::to_string(count) + ", got " +
-                          std::to_string(unpacked.size()) + ")");
-  return unpacked;
+  std::vector<py::object> items;
+  for (py::handle item : unpacked) items.push_back(py::reinterpret_borrow<py::object>(item));
+  return items;
 }
 
 void message_box(py::handle ui, const std::string& text) { ui.attr("messageBox")(text); }
@@ -57,6 +78,10 @@ void message_box(py::handle ui, const std::string& text) { ui.attr("messageBox")
 void message_box(py::handle ui, const std::string& text, const std::string& title) {
   ui.attr("messageBox")(text, title);
 }
+
+void message_box(py::handle ui, py::handle text) { ui.attr("messageBox")(text); }
+
+void message_box(py::handle ui, py::handle text, const std::string& title) { ui.attr("messageBox")(text, title); }
 
 py::object parameter(py::handle owner, const char* name) {
   return owner.attr("parameters").attr("itemByName")(name);

@@ -31,8 +31,8 @@ std::string fixed_text(double value, int decimals) {
   return builtin("format")(value, format).cast<std::string>();
 }
 
-double parse_float(const std::string& text) {
-  return builtin("float")(text).cast<double>();
-}
+double parse_float(const std::string& text) { return parse_float(py::str(text)); }
+
+double parse_float(py::handle text) { return builtin("float")(text).cast<double>(); }
 
 }  // namespace borvia

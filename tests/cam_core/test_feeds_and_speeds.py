@@ -29,6 +29,20 @@ def apply(setup, ui, entry, section, material=None, strategy=None):
     return operation_input.parameter_writes
 
 
+def unpacking_error(tier):
+    """The interpreter's own text for a tier that is not a pair (it differs
+    between interpreter versions)."""
+    try:
+        max_dia, fn = tier
+    except ValueError as error:
+        return str(error)
+
+
+class UnreadableTier:
+    def __iter__(self):
+        raise TypeError("the tier cannot be read")
+
+
 DRILL_68 = lib.drill(6.8)
 MILL_10 = lib.flat_end_mill(10.0, flutes=3)
 
@@ -49,8 +63,9 @@ class TestFeedTiers:
         assert capsys.readouterr().out == ""
 
     @pytest.mark.parametrize("tiers, error", [
-        ([(2, 0.03, 1)], "too many values to unpack (expected 2)"),
-        ([(2,)], "not enough values to unpack (expected 2, got 1)"),
+        ([(2, 0.03, 1)], unpacking_error((2, 0.03, 1))),
+        ([(2,)], unpacking_error((2,))),
+        ([UnreadableTier()], "the tier cannot be read"),
         ([("big", 0.2)], "'<=' not supported between instances of 'float' and 'str'"),
         (7, "'int' object is not iterable"),
     ])
@@ -192,6 +207,27 @@ class TestPresetGaps:
         assert apply(setup, host_state.ui, DRILL_68, "Drilling") == [
             ("tool_spindleSpeed", "8192.0"), ("tool_feedPlunge", "1310.72 mm/min")]
 
+    @pytest.mark.parametrize("section, missing, expected", [
+        ("Drilling", "tool_useFeedPerRevolution", [
+            ("tool_spindleSpeed", "8192.0"), ("tool_feedPlunge", "1310.72 mm/min")]),
+        ("Drilling", "tool_feedPlunge", [
+            ("tool_spindleSpeed", "8192.0"), ("tool_useFeedPerRevolution", "true"),
+            ("tool_feedPerRevolution", "0.16 mm")]),
+        ("Drilling", "tool_spindleSpeed", [
+            ("tool_useFeedPerRevolution", "true"), ("tool_feedPerRevolution", "0.16 mm"),
+            ("tool_feedPlunge", "1310.72 mm/min")]),
+        ("Milling", "tool_feedCutting", [
+            ("tool_spindleSpeed", "9549.0"), ("tool_feedPlunge", "954.9000000000001 mm/min")]),
+        ("Milling", "tool_feedPlunge", [
+            ("tool_spindleSpeed", "9549.0"), ("tool_feedCutting", "2864.7000000000003 mm/min")]),
+    ])
+    def test_a_parameter_the_input_lacks_is_passed_over(self, setup, host_state, section, missing, expected):
+        strategy = "drill" if section == "Drilling" else "bore"
+        host.remove_parameter(host_state.cam, strategy, missing)
+
+        assert apply(setup, host_state.ui, DRILL_68 if section == "Drilling" else MILL_10, section) == expected
+        assert texts(host_state.ui) == []
+
     @pytest.mark.parametrize("material, error", [
         (["Drilling"], "AttributeError: 'list' object has no attribute 'get'"),
         ({"Drilling": {"Vc": "fast", "fn_tiers": [(10, 0.16)]}}, "TypeError: Vc is not a number: 'fast'"),
@@ -220,6 +256,14 @@ class TestToolGaps:
 
         assert apply(setup, host_state.ui, record, "Drilling") == []
         assert texts(host_state.ui) == ["Error: Tool 'Mystery drill' is missing 'tool_diameter' parameter."]
+
+    @pytest.mark.parametrize("section", ["Drilling", "Milling"])
+    @pytest.mark.parametrize("diameter_mm", [0.0, -6.8])
+    def test_a_tool_of_no_width_gets_nothing_silently(self, setup, host_state, section, diameter_mm):
+        record = lib.tool(lib.DRILL if section == "Drilling" else lib.FLAT_END_MILL, diameter_mm, flutes=3)
+
+        assert apply(setup, host_state.ui, record, section) == []
+        assert texts(host_state.ui) == []
 
     @pytest.mark.parametrize("flutes, message, cutting", [
         (None, "Warning: Could not find 'tool_numberOfFlutes' parameter for tool 'Mill'.\nDefaulting to 2 flutes.",

@@ -83,6 +83,19 @@ class TestTapping:
         assert texts(host_state.ui) == [
             "Warning: Tool for M8x1.25 (\u00f88.00, P1.25) not found in selected library. Skipping Tapping."]
 
+    @pytest.mark.parametrize("element, value", [
+        (2, "see chart"),  # the tap drill is the thread mill's concern
+        (3, None),         # a metric size is read from its designation
+    ], ids=["tap drill", "major diameter"])
+    def test_tapping_reads_only_the_row_elements_it_uses(self, host_state, appdata, element, value):
+        def change_row(records):
+            row = list(records[0]["thread_data"])
+            row[element] = value
+            records[0]["thread_data"] = tuple(row)
+        created, _, _ = tap(host_state, appdata, [threaded("M8x1.25")], records_changed=change_row)
+
+        assert names(created) == ["Tap M8x1.25"] and texts(host_state.ui) == []
+
     def test_holes_without_a_tap_face_or_thread_are_left_out(self, host_state, appdata):
         def strip(records):
             records[0]["tap_face"] = None

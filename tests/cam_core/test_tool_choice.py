@@ -58,6 +58,19 @@ class TestDrillChoice:
         assert texts(host_state.ui) == []
 
 
+@pytest.mark.parametrize("search", [
+    lambda library: cam_core._find_best_drill(library, 0.68),
+    lambda library: cam_core._find_best_endmill(library, 1.0),
+], ids=["drill", "end mill"])
+def test_a_diameter_that_cannot_be_read_offers_nothing_silently(host_state, appdata, search):
+    from adsk.cam import ParameterValue
+    library = open_library(appdata, [lib.drill(6.5), lib.flat_end_mill(6.0)])
+    host.fail(ParameterValue, "value")
+
+    assert search(library) == (None, 0)
+    assert texts(host_state.ui) == []
+
+
 class TestEndMillChoice:
     MILLS = [lib.flat_end_mill(6.0), lib.flat_end_mill(10.0), lib.flat_end_mill(12.0)]
 

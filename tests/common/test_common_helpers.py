@@ -44,6 +44,9 @@ def test_fixed_text_and_float_parsing_follow_the_interpreter():
     assert probe.parse_float("inf") == float("inf")
     with pytest.raises(ValueError):
         probe.parse_float("1,5")
+    # A text no UTF-8 can carry is still the interpreter's to refuse.
+    with pytest.raises(ValueError, match="could not convert string to float"):
+        probe.parse_float("1\ud800")
 
 
 def test_replace_file_writes_whole_file_and_leaves_no_temporary(tmp_path):
@@ -92,12 +95,12 @@ def test_keep_unreadable_file_copies_it_aside(tmp_path):
 
 @pytest.mark.permissions
 def test_a_second_copy_kept_in_the_same_second_gets_its_own_name(tmp_path):
-    # Each file this user cannot read is moved aside; a copy that cannot be
-    # read must still count as a name taken.
+    # A kept file that this user cannot read must still count as a name taken.
     target = tmp_path / "machine_settings.json"
     for attempt in range(3):
         kept = []
         for contents in (b"first hand edit", b"second hand edit"):
+            target.unlink(missing_ok=True)  # as a save's rename would replace it
             target.write_bytes(contents)
             target.chmod(0)
             kept.append(probe.keep_unreadable_file(str(target)))

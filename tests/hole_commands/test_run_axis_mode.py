@@ -36,8 +36,8 @@ def axis_run(start, library, builders, axis_split):
     """axis_run(fake options, units, run options): the add-in started with a
     fake axis_split, a setup of one plain plate, the run done."""
 
-    def run(split_options=None, units="mm", fixtures=(), **options):
-        fake = axis_split(**(split_options or {}))
+    def run(split_options=None, units="mm", fixtures=(), prepare=lambda fake: fake, **options):
+        fake = prepare(axis_split(**(split_options or {})))
         state = start(units)
         host.add_setup(state.cam, "Setup1", active=True, models=[parts.make_plate()], fixtures=fixtures)
         run_main_command(**options)
@@ -227,3 +227,31 @@ def test_the_setup_direction_sorts_its_holes_like_the_normal_mode(axis_run, buil
         ("_helper_create_tap_drills", ["m10"]), ("_helper_create_thread_milling_ops", ["m10"])]
     assert [name for name, _ in folder_tree(state.cam.setups[0].operations)] == \
         ["Drilling", "Tapping H6", "Thread Cutting"]
+
+
+@pytest.mark.parametrize("answer, gathered", [
+    (lambda made: None, 0),
+    (lambda made: [], 0),
+    (lambda made: tuple(made), 2),
+    (lambda made: (operation for operation in made), 2),
+])
+def test_whatever_iterable_a_tilted_builder_answers_is_gathered(axis_run, answer, gathered):
+    from run_fakes import add_operations
+
+    holes = [record("a"), record("b")]
+
+    def drilling(holes, setup, library, preset, ui, folder_ops, *rest):
+        return answer(add_operations(folder_ops, len(holes), "tilted drill"))
+
+    def with_drilling(fake):
+        fake.create_drilling_ops_for_dir = drilling
+        return fake
+
+    state, fake = axis_run({"holes": holes, "tilted": {1: holes}}, ticks=(DRILLING, AXIS_MODE),
+                           prepare=with_drilling)
+
+    assert folder_tree(state.cam.setups[0].operations) == [("Drilling Dir.1 [A1]", ["tilted drill"] * 2)]
+    expected = f"Borvia completed: {gathered} operation(s) created!" if gathered else NOTHING_CREATED[0]
+    assert messages(state) == [(expected, "")]
+    generated = LOG.of("generateToolpath")
+    assert [len(g["operations"]) for g in generated] == ([gathered] if gathered else [])

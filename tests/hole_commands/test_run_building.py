@@ -177,6 +177,15 @@ def test_chamfers_of_every_hole_go_straight_into_the_setup(spot_drill_library, p
     assert messages(state) == [("Borvia completed: 4 operation(s) created!", "")]
 
 
+def test_a_tapped_hole_in_no_family_is_still_chamfered(spot_drill_library, plate_run):
+    # Thread cutting takes only M10; with tapping off M6 joins no family.
+    state, calls = plate_run(ticks=(CHAMFER, THREAD_CUT), selections=WINDOW_M8_M12,
+                             texts={"chamferSpotDrillDia": "6"})
+
+    assert calls == [("_helper_create_tap_drills", ["M10"]), ("_helper_create_thread_milling_ops", ["M10"]),
+                     ("_helper_create_chamfer_ops", ["plain", "M6", "M10"])]
+
+
 def test_no_spot_drill_of_that_diameter_warns_once_and_builds_the_rest(spot_drill_library, plate_run):
     state, calls = plate_run(ticks=(CHAMFER, DRILLING), texts={"chamferSpotDrillDia": "6.005"})
 

@@ -75,12 +75,26 @@ SIZE_REFUSALS = [
     ((CHAMFER,), {"chamferSpotDrillDia": "inf"}, "Invalid Chamfer Tool Dia: 'inf'. Must be a positive number."),
     ((BORE, CHAMFER), {"boreMinDiaInput": "0", "chamferSpotDrillDia": "x"},
      "Invalid Min Bore Dia: '0'. Must be a positive number."),
+    # Texts with an unpaired surrogate, which the host's UTF-16 text boxes can hold.
+    ((BORE,), {"boreMinDiaInput": " 1\ud800"}, "Invalid Min Bore Dia: '1\ud800'. Must be a positive number."),
+    ((BORE,), {"boreMaxDiaInput": "\udcff"}, "Invalid Max Bore Dia: '\udcff'."),
+    ((CHAMFER,), {"chamferSpotDrillDia": " \ud800 "},
+     "Invalid Chamfer Tool Dia: ' \ud800 '. Must be a positive number."),
 ]
 
 
-@pytest.mark.parametrize("ticks, texts, message", SIZE_REFUSALS)
-def test_an_unusable_typed_size_is_refused_with_its_own_message(ready, builders, ticks, texts, message):
-    state = ready()
+# Finite as typed, yet beyond any floating-point number once in millimetres.
+INCH_SIZE_REFUSALS = [
+    ((BORE,), {"boreMinDiaInput": "1e307"}, "Invalid Min Bore Dia: '1e307'. Must be a positive number."),
+    ((BORE,), {"boreMaxDiaInput": "1e308"}, "Invalid Max Bore Dia: '1e308'."),
+    ((CHAMFER,), {"chamferSpotDrillDia": "1e308"}, "Invalid Chamfer Tool Dia: '1e308'. Must be a positive number."),
+]
+
+
+@pytest.mark.parametrize("units, ticks, texts, message",
+                         [("mm",) + row for row in SIZE_REFUSALS] + [("in",) + row for row in INCH_SIZE_REFUSALS])
+def test_an_unusable_typed_size_is_refused_with_its_own_message(ready, builders, units, ticks, texts, message):
+    state = ready(units)
     run_main_command(ticks=(DRILLING,) + ticks, texts=texts)
 
     assert messages(state) == [(message, INPUT_ERROR)]
@@ -178,12 +192,18 @@ def test_the_library_is_opened_at_its_local_address_and_handed_with_the_preset(r
     assert messages(state) == [("Borvia completed: 1 operation(s) created!", "")]
 
 
-def test_a_library_in_a_nested_folder_keeps_its_path_and_extension(ready, builders, appdata):
+@pytest.mark.parametrize("relative_path", [
+    "A/B c/My Tools.json",
+    # A file name the file system holds as no valid Unicode, read back as
+    # the interpreter reads such names.
+    "Shop/\udcffDrills.json",
+])
+def test_a_library_keeps_its_path_and_extension(ready, builders, appdata, relative_path):
     ready()
-    libraries.write_library(appdata, "A/B c/My Tools.json", [libraries.drill(6.8)])
-    run_main_command(ticks=(DRILLING,), selections={"toolLibrary": "A/B c/My Tools.json"})
+    libraries.write_library(appdata, relative_path, [libraries.drill(6.8)])
+    run_main_command(ticks=(DRILLING,), selections={"toolLibrary": relative_path})
 
-    assert LOG.of("toolLibraryAtURL")[0]["url"] == "toollibraryroot://Local/A/B c/My Tools.json"
+    assert LOG.of("toolLibraryAtURL")[0]["url"] == "toollibraryroot://Local/" + relative_path
     assert builders.names() == ["_helper_create_drilling_ops"]
 
 
@@ -274,4 +294,63 @@ def test_a_dialog_entry_missing_ends_in_the_catch_all(ready, builders, cam_core,
     ((text, title),) = messages(state)
     assert text.startswith("Command Execution Failed:\n")
     assert text.endswith(f"KeyError: '{missing}'\n")
+    assert nothing_written(state)
+
+
+
+EARLY_STOPS = [
+    # (a local library laid, presets when the dialog is built, presets on OK, the end of the trace shown)
+    (False, True, True, "KeyError: 'toolLibrary'\n"),
+    (True, False, False, None),
+    (True, False, True, "KeyError: 'materialPreset'\n"),
+]
+
+
+@pytest.mark.parametrize("with_library, presets_at_build, presets_on_ok, trace_end", EARLY_STOPS,
+                         ids=["no library", "still no presets", "presets since"])
+def test_ok_on_a_dialog_that_stopped_early(start, appdata, builders, materials, monkeypatch, with_library,
+                                           presets_at_build, presets_on_ok, trace_end):
+    from testkit import user
+    from hole_commands_helpers import COMMAND_ID_DRILL
+
+    if with_library:
+        libraries.write_library(appdata, "Shop/Drills.json", [libraries.drill(6.8)])
+    state = start()
+    host.add_setup(state.cam, "Setup1", active=True, models=[plate_with_a_hole()])
+    presets = materials.get_merged_material_db()
+    monkeypatch.setattr(materials, "get_merged_material_db", lambda: presets if presets_at_build else {})
+    command = user.click_command(COMMAND_ID_DRILL)
+    shown_by_dialog = len(state.ui.messages)
+    monkeypatch.setattr(materials, "get_merged_material_db", lambda: presets if presets_on_ok else {})
+    user.press_ok(command)
+
+    ((text, title),) = messages(state)[shown_by_dialog:]
+    if trace_end is None:
+        assert (text, title) == ("CRITICAL: Failed to load 'materials' or Material DB is empty.", "")
+    else:
+        assert text.startswith("Command Execution Failed:\n") and text.endswith(trace_end)
+    assert builders.calls == []
+    assert nothing_written(state)
+
+
+@pytest.mark.parametrize("drop_down, ticks", [
+    ("materialPreset", ()),
+    ("toolLibrary", ()),
+    ("minThreadCut", (THREAD_CUT,)),
+    ("maxThreadCut", (THREAD_CUT,)),
+])
+def test_a_drop_down_without_a_selected_item_ends_in_the_catch_all(ready, builders, drop_down, ticks):
+    from testkit import user
+    from hole_commands_helpers import COMMAND_ID_DRILL
+
+    state = ready()
+    command = user.click_command(COMMAND_ID_DRILL)
+    for box in (DRILLING,) + ticks:
+        user.click_button(command, box)
+    command.commandInputs.itemById(drop_down).selectedItem.isSelected = False
+    user.press_ok(command)
+
+    ((text, _),) = messages(state)
+    assert text.startswith("Command Execution Failed:\n")
+    assert text.endswith("AttributeError: 'NoneType' object has no attribute 'name'\n")
     assert nothing_written(state)

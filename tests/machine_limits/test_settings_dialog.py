@@ -114,6 +114,18 @@ def test_the_inch_dialog_shows_inches_except_for_the_heights_held_in_centimetres
     assert item(command, "peckHdr2").text == "<b>Peck (in)</b>"
 
 
+@pytest.mark.parametrize("stored_feed, shown_feed", [
+    (63.5, 2),     # 2.5 in/min exactly: the half goes to the even number
+    (12.7, 0),     # 0.5 in/min exactly, passed on below the spinner's minimum
+    (38.1, 2),     # 1.5000000000000002: just above the half
+    (5000, 197),
+])
+def test_an_inch_document_rounds_the_stored_feed_halves_to_even(start, settings_file, stored_feed, shown_feed):
+    write_settings(settings_file, json.dumps({"max_feed_mmpm": stored_feed}))
+    start("in")
+    assert item(open_settings(), "maxFeed").value == shown_feed
+
+
 def test_a_centimetre_document_shows_its_heights_in_cm_and_the_rest_in_mm(start, settings_file):
     state = start("cm")
     command = open_settings()
@@ -233,6 +245,23 @@ def test_tiers_are_saved_by_minimum_and_shown_so_next_time(start, settings_file)
     user.press_ok(command)
     assert [t["min_dia_mm"] for t in saved(settings_file)["peck_depth_tiers"]] == [0.0, 5.01, 12.01]
     assert rows(open_settings()) == [["0.0", "5.0", "1.5"], MM_ROWS[1], ["12.01", "999.0", "5.0"]]
+
+
+@pytest.mark.parametrize("entered, saved_tiers", [
+    ([["0", "10", "2"], ["0", "6", "1"], ["4", "20", "3"]],
+     [(0.0, 10.0, 2.0), (0.0, 6.0, 1.0), (4.0, 20.0, 3.0)]),
+    ([["30", "40", "4"], ["0", "5", "1.5"], ["8", "12", "3"]],
+     [(0.0, 5.0, 1.5), (8.0, 12.0, 3.0), (30.0, 40.0, 4.0)]),
+], ids=["overlapping, equal minima in row order", "gapped"])
+def test_overlapping_or_gapped_tiers_are_saved_as_entered(start, settings_file, entered, saved_tiers):
+    state = start()
+    command = open_settings()
+    for index, texts in enumerate(entered):
+        set_row(command, index, texts)
+    user.press_ok(command)
+    assert [title for _, title in messages(state)] == ["Settings Saved"]
+    assert [(t["min_dia_mm"], t["max_dia_mm"], t["peck_mm"])
+            for t in saved(settings_file)["peck_depth_tiers"]] == saved_tiers
 
 
 @pytest.mark.parametrize("texts, expected", [

@@ -246,6 +246,30 @@ def test_typed_speeds_are_stored_in_m_min_and_mm_per_tooth(start, user_presets, 
     assert messages(state) == [(f"Material '{AL6061}' has been saved successfully.", "Save Complete")]
 
 
+@pytest.mark.parametrize("options, take_units_manager", [
+    ({"document": False}, False),
+    ({}, True),
+], ids=["no document", "a product without units manager"])
+def test_without_a_units_manager_the_form_still_shows_and_saves_stored_numbers(start, user_presets, options,
+                                                                               take_units_manager):
+    # The host's database units are fixed (cm/s, cm): no document is needed
+    # to show a preset truly and to save it in m/min and mm.
+    state = start(**options)
+    if take_units_manager:
+        host.change(state.cam, "unitsManager", None)
+    command = open_editor()
+    user.select_item(command, "materialList", AL6061)
+    shown = form(command)
+    assert (shown["drill"], shown["tap"], shown["mill"], shown["fz"]) == ("175 m/min", "25 m/min", "300 m/min",
+                                                                          "0.1 mm")
+    type_into(command, matDrillVc="180")
+    user.press_ok(command)
+    saved = user_file(user_presets)[AL6061]
+    assert (saved["Drilling"]["Vc"], saved["Tapping"]["Vc"], saved["Milling"]) == (
+        180.0, 25.0, {"Vc": 300.0, "fz": 0.1})
+    assert messages(state) == [(f"Material '{AL6061}' has been saved successfully.", "Save Complete")]
+
+
 def test_override_reset_and_the_built_in_again(start, user_presets):
     state = start()
     command = open_editor()

@@ -91,3 +91,32 @@ def test_a_save_killed_at_any_call_leaves_the_old_file_or_the_whole_new_one(stor
         outcomes.add(on_disk == new_bytes)
     # Killed before the rename the old file stands; after it the new one.
     assert outcomes == {False, True}
+
+
+@pytest.mark.permissions
+def test_a_save_over_a_file_this_user_cannot_read_keeps_it_whole_at_every_call(store, appdata):
+    path = store.path(appdata)
+
+    def unreadable_in_place():
+        for name in os.listdir(path.parent):
+            os.remove(path.parent / name)
+        path.write_bytes(store.old_bytes)
+        path.chmod(0o200)  # written by this user, never readable to it
+
+    unreadable_in_place()
+    _, calls = save_watched(store, appdata)
+    for name in os.listdir(path.parent):
+        (path.parent / name).chmod(0o600)
+    new_bytes = path.read_bytes()
+
+    for step, call in enumerate(calls, start=1):
+        unreadable_in_place()
+
+        save_watched(store, appdata, stop_at=step, action=KILL)
+
+        where = f"killed at {' '.join(call)}"
+        for name in os.listdir(path.parent):
+            (path.parent / name).chmod(0o600)
+        assert path.exists() and path.read_bytes() in (store.old_bytes, new_bytes), where
+        kept = [(path.parent / name).read_bytes() for name in leftovers(path) if ".unreadable-" in name]
+        assert path.read_bytes() == store.old_bytes or kept == [store.old_bytes], where

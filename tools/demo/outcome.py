@@ -43,11 +43,15 @@ def family_of(operation):
 
 
 class HoleOutcome:
-    def __init__(self, hole, shape, families, reason):
+    def __init__(self, hole, shape, families, reason, recognised_as):
         self.hole = hole        # its description in the part file
         self.shape = shape      # the stand-in's hole
         self.families = families
         self.reason = reason    # why nothing finished it, or ""
+        # The recognition's type text ("Simple Hole (Thread Match: M6x1)"),
+        # or "" when it was not recognised: a thread of the other unit's
+        # table is recognised as a plain hole and drilled.
+        self.recognised_as = recognised_as
 
 
 def _record_of(shape, recognised):
@@ -76,7 +80,8 @@ def outcomes(part, setup, recognised, window_mm, tapping_on):
                 major = record["thread_data"][3]
                 if window_mm is None or not window_mm[0] - 1e-06 <= major <= window_mm[1] + 1e-06:
                     reason = "outside the window"
-        results.append(HoleOutcome(hole, shape, families, reason))
+        recognised_as = record["report_type_str"] if record is not None else ""
+        results.append(HoleOutcome(hole, shape, families, reason, recognised_as))
     return results
 
 

@@ -18,9 +18,12 @@ void replace_file(const std::string& path, const std::string& contents);
 // `text` with each "\n" turned into the platform's line break (os.linesep).
 std::string with_platform_line_breaks(const std::string& text);
 
-// Keeps a copy of an existing file that could not be read as a store, as
-// "<path>.unreadable-<YYYYmmdd-HHMMSS>", so that the save about to replace it
-// loses nothing. Returns the new name. Raises OSError when it cannot.
+// Keeps an existing file that could not be read as a store under a second
+// name, "<path>.unreadable-<YYYYmmdd-HHMMSS>" ("-2", "-3" and so on added
+// when that is taken), so that the save about to replace it loses nothing;
+// until then the file stays at `path`. Where the folder takes no second
+// names, a copy, or for a file that cannot be read, the file moved aside.
+// Returns the new name. Raises OSError when it cannot.
 std::string keep_unreadable_file(const std::string& path);
 
 }  // namespace borvia

@@ -63,6 +63,10 @@ std::vector<py::object> unpack(py::handle values, size_t count);
 // messageBox(text) or messageBox(text, title) on `ui`.
 void message_box(py::handle ui, const std::string& text);
 void message_box(py::handle ui, const std::string& text, const std::string& title);
+// The same with a text as the interpreter holds it (one that quotes what a
+// user typed or a file name, whatever it holds).
+void message_box(py::handle ui, py::handle text);
+void message_box(py::handle ui, py::handle text, const std::string& title);
 
 // owner.parameters.itemByName(name): the parameter, or none.
 py::object parameter(py::handle owner, const char* name);

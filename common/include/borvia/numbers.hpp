@@ -34,5 +34,8 @@ std::string fixed_text(double value, int decimals);
 // float(text) with the interpreter's rules (underscores, "inf", blanks).
 // Raises the interpreter's ValueError for a text that is not a number.
 double parse_float(const std::string& text);
+// The same of a text as the interpreter holds it: any text a host input can
+// hold, unpaired surrogates included, reaches float() unchanged.
+double parse_float(py::handle text);
 
 }  // namespace borvia
