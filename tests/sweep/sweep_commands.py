@@ -11,6 +11,7 @@ import json
 import os
 import re
 
+import iso_threads
 from adsk._app import Application
 from testkit import host, libraries, parts, user
 
@@ -46,8 +47,8 @@ def small_part(state):
     plate = parts.make_plate((12.0, 6.0), 1.0)
     parts.add_hole(plate, 1.5, 1.5, [(0.68, None)], through=True)
     parts.add_counterbore(plate, 4.0, 1.5, 1.0, 0.3, 0.6)
-    parts.add_thread_hole(plate, 6.5, 1.5, (6.647, 6.912))
-    parts.add_thread_hole(plate, 9.0, 1.5, (8.376, 8.676))
+    parts.add_thread_hole(plate, 6.5, 1.5, iso_threads.ISO_THREAD_RANGES["M8x1.25"][:2])
+    parts.add_thread_hole(plate, 9.0, 1.5, iso_threads.ISO_THREAD_RANGES["M10x1.5"][:2])
     parts.add_hole(plate, 3.0, 4.0, [(2.0, None)], through=True)
     return host.add_setup(state.cam, "Setup1", active=True, models=[plate])
 
