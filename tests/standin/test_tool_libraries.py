@@ -134,6 +134,8 @@ def test_a_file_that_is_no_library_export_is_refused(appdata, content, error):
         open_library("Bad.json")
 
 
+@pytest.mark.skipif(not REAL_LIBRARIES.is_dir(),
+                    reason=f"the host's exported libraries are not at {REAL_LIBRARIES} (BORVIA_REAL_LIBRARIES)")
 @pytest.mark.parametrize("file_name, tools, first_tap", [
     ("carlbass_haas_vm3_inch.json", 147, ("M12 cutting tap", 1.2, 0.175, 2)),
     ("carlbass_matsuura_mx330_inch.json", 153, ("#4-40 cutting tap", 0.28448, 0.0635, 2)),
