@@ -94,10 +94,6 @@ std::string tap_drill_name(const DrillGroupKey& group, const ToolChoice& drill) 
   return "Drill For " + group.designation + " (" + DIAMETER_SIGN + fmt_dia(drill.diameter_cm) + ")";
 }
 
-void add_created(const py::object& operation, const py::object& created) {
-  if (!operation.is_none()) created.attr("add")(operation);
-}
-
 // One centre-drilling operation over every wall of every hole, when the
 // library has a spot drill.
 void add_centre_drilling(const std::vector<py::object>& holes, const char* name, py::handle library,
@@ -110,7 +106,7 @@ void add_centre_drilling(const std::vector<py::object>& holes, const char* name,
   const py::object spot_drills = query_tools(library, {tool_type_is(TOOL_TYPE_SPOT_DRILL)});
   if (!py::bool_(spot_drills)) return;
   const py::object spot_drill = spot_drills[py::int_(0)].attr("tool");
-  add_created(create_operation(centre_drill_plan(name, spot_drill, std::move(faces)), target), created);
+  add_operation(centre_drill_plan(name, spot_drill, std::move(faces)), target, created);
 }
 
 template <typename Name>
@@ -119,8 +115,7 @@ void add_deep_drilling(const DrillGroups& groups, py::handle library, const Buil
   for (const auto& [group, faces] : groups) {
     const ToolChoice drill = find_best_drill(library, py::float_(group.diameter_cm));
     if (!drill.found()) continue;
-    add_created(create_operation(deep_drilling_plan(name_of(group, drill), drill.tool, group, faces), target),
-                created);
+    add_operation(deep_drilling_plan(name_of(group, drill), drill.tool, group, faces), target, created);
   }
 }
 
