@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "borvia/guard.hpp"
+#include "borvia/interpreter.hpp"
 #include "borvia/numbers.hpp"
 #include "cutting_number.hpp"
 #include "feeds_and_speeds.hpp"
@@ -15,7 +16,6 @@
 #include "operation_writer.hpp"
 #include "registration.hpp"
 #include "tool_choice.hpp"
-#include "borvia/interpreter.hpp"
 
 namespace cam_core {
 namespace {
