@@ -6,8 +6,6 @@ import copy
 import itertools
 import json
 
-import pytest
-
 import adsk.cam
 import adsk.core
 import cam_core
@@ -56,12 +54,6 @@ def write_settings(appdata, **members):
     path.parent.mkdir(parents=True, exist_ok=True)
     path.write_text(json.dumps(defaults_with(members)))
     return path
-
-
-@pytest.fixture
-def no_machine_limits(monkeypatch):
-    """machine_limits cannot be imported."""
-    monkeypatch.setitem(__import__("sys").modules, "machine_limits", None)
 
 
 # -- holes ---------------------------------------------------------------------------
