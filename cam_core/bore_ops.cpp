@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "borvia/guard.hpp"
+#include "borvia/interpreter.hpp"
 #include "borvia/numbers.hpp"
 #include "cutting_number.hpp"
 #include "feeds_and_speeds.hpp"
@@ -15,7 +16,6 @@
 #include "operation_writer.hpp"
 #include "registration.hpp"
 #include "tool_choice.hpp"
-#include "borvia/interpreter.hpp"
 
 namespace cam_core {
 namespace {
@@ -131,10 +131,6 @@ OperationPlan finish_plan(const std::string& hole_text, const ToolChoice& tool, 
   return plan;
 }
 
-void add_created(const py::object& operation, const py::object& created) {
-  if (!operation.is_none()) created.attr("add")(operation);
-}
-
 py::object bore_milling_ops(py::handle holes_list, py::handle setup, py::handle library, py::handle preset,
                             py::handle bore_min_mm, py::handle bore_max_mm, py::handle ui, py::handle folder_ops) {
   const py::object created = new_operation_collection();
@@ -155,8 +151,8 @@ py::object bore_milling_ops(py::handle holes_list, py::handle setup, py::handle 
     const RoughPasses passes = rough_passes(dia_mm, rough_dia_mm, ratios.stepover_ceiling);
     // A rough operation the host did not create still leaves its finish.
     const std::string hole_text = fmt_dia(hole_dia_cm);
-    add_created(create_operation(rough_plan(hole_text, rough, passes, faces), target), created);
-    add_created(create_operation(finish_plan(hole_text, finish, faces), target), created);
+    add_operation(rough_plan(hole_text, rough, passes, faces), target, created);
+    add_operation(finish_plan(hole_text, finish, faces), target, created);
   }
   return created;
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "borvia/guard.hpp"
+#include "borvia/interpreter.hpp"
 #include "borvia/host.hpp"
 #include "borvia/numbers.hpp"
 #include "cutting_number.hpp"
@@ -12,7 +13,6 @@
 #include "operation_writer.hpp"
 #include "registration.hpp"
 #include "tool_choice.hpp"
-#include "borvia/interpreter.hpp"
 
 namespace cam_core {
 namespace {
@@ -63,9 +63,8 @@ py::object chamfer_ops(py::handle holes_list, py::handle spot_drill, py::handle 
   if (faces.empty()) return created;
 
   const BuildTarget target{setup, folder_ops, preset, ui};
-  const py::object operation =
-      create_operation(chamfer_plan(py::reinterpret_borrow<py::object>(spot_drill), spot_drill_dia_cm, faces), target);
-  if (!operation.is_none()) created.attr("add")(operation);
+  add_operation(chamfer_plan(py::reinterpret_borrow<py::object>(spot_drill), spot_drill_dia_cm, faces), target,
+                created);
   return created;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "borvia/guard.hpp"
+#include "borvia/interpreter.hpp"
 #include "borvia/numbers.hpp"
 #include "feeds_and_speeds.hpp"
 #include "hole_reading.hpp"
@@ -16,7 +17,6 @@
 #include "operation_writer.hpp"
 #include "registration.hpp"
 #include "tool_choice.hpp"
-#include "borvia/interpreter.hpp"
 
 namespace cam_core {
 namespace {
@@ -43,6 +43,7 @@ struct DrillGroupKey {
 };
 
 using DrillGroups = std::map<DrillGroupKey, std::vector<py::object>>;
+using DrillName = std::string (*)(const DrillGroupKey& group, const ToolChoice& drill);
 
 OperationPlan centre_drill_plan(const char* name, py::object spot_drill, std::vector<py::object> faces) {
   OperationPlan plan;
@@ -94,10 +95,6 @@ std::string tap_drill_name(const DrillGroupKey& group, const ToolChoice& drill) 
   return "Drill For " + group.designation + " (" + DIAMETER_SIGN + fmt_dia(drill.diameter_cm) + ")";
 }
 
-void add_created(const py::object& operation, const py::object& created) {
-  if (!operation.is_none()) created.attr("add")(operation);
-}
-
 // One centre-drilling operation over every wall of every hole, when the
 // library has a spot drill.
 void add_centre_drilling(const std::vector<py::object>& holes, const char* name, py::handle library,
@@ -110,17 +107,15 @@ void add_centre_drilling(const std::vector<py::object>& holes, const char* name,
   const py::object spot_drills = query_tools(library, {tool_type_is(TOOL_TYPE_SPOT_DRILL)});
   if (!py::bool_(spot_drills)) return;
   const py::object spot_drill = spot_drills[py::int_(0)].attr("tool");
-  add_created(create_operation(centre_drill_plan(name, spot_drill, std::move(faces)), target), created);
+  add_operation(centre_drill_plan(name, spot_drill, std::move(faces)), target, created);
 }
 
-template <typename Name>
-void add_deep_drilling(const DrillGroups& groups, py::handle library, const BuildTarget& target,
-                       const py::object& created, Name&& name_of) {
+void add_deep_drilling(const DrillGroups& groups, DrillName name_of, py::handle library, const BuildTarget& target,
+                       const py::object& created) {
   for (const auto& [group, faces] : groups) {
     const ToolChoice drill = find_best_drill(library, py::float_(group.diameter_cm));
     if (!drill.found()) continue;
-    add_created(create_operation(deep_drilling_plan(name_of(group, drill), drill.tool, group, faces), target),
-                created);
+    add_operation(deep_drilling_plan(name_of(group, drill), drill.tool, group, faces), target, created);
   }
 }
 
@@ -154,53 +149,46 @@ DrillGroups tap_drill_groups(const std::vector<py::object>& holes) {
   return groups;
 }
 
-py::object drilling_ops(py::handle holes_list, py::handle setup, py::handle library, py::handle preset, py::handle ui,
-                        py::handle folder_ops) {
+// What tells the drilling of plain holes from that of tapped holes.
+struct DrillingKind {
+  const char* centre_drill_name;
+  DrillGroups (*groups_of)(const std::vector<py::object>& holes);
+  DrillName name_of;
+};
+
+const DrillingKind PLAIN_HOLES{CENTER_DRILL_NORMAL_HOLES, plain_drill_groups, plain_drill_name};
+const DrillingKind TAPPED_HOLES{CENTER_DRILL_TAPPED_HOLES, tap_drill_groups, tap_drill_name};
+
+py::object drill_holes(const DrillingKind& kind, py::handle holes_list, py::handle setup, py::handle library,
+                       py::handle preset, py::handle ui, py::handle folder_ops) {
   const py::object created = new_operation_collection();
   if (!borvia::truthy(holes_list)) return created;
   const std::vector<py::object> holes = hole_records(holes_list);
   const BuildTarget target{setup, folder_ops, preset, ui};
-  add_centre_drilling(holes, CENTER_DRILL_NORMAL_HOLES, library, target, created);
-  add_deep_drilling(plain_drill_groups(holes), library, target, created, plain_drill_name);
+  add_centre_drilling(holes, kind.centre_drill_name, library, target, created);
+  add_deep_drilling(kind.groups_of(holes), kind.name_of, library, target, created);
   return created;
 }
 
-py::object tap_drills(py::handle holes_list, py::handle setup, py::handle library, py::handle preset, py::handle ui,
-                      py::handle folder_ops) {
-  const py::object created = new_operation_collection();
-  if (!borvia::truthy(holes_list)) return created;
-  const std::vector<py::object> holes = hole_records(holes_list);
-  const BuildTarget target{setup, folder_ops, preset, ui};
-  add_centre_drilling(holes, CENTER_DRILL_TAPPED_HOLES, library, target, created);
-  add_deep_drilling(tap_drill_groups(holes), library, target, created, tap_drill_name);
-  return created;
+void def_drilling_builder(py::module_& m, const char* name, const char* failure, const char* holes_arg,
+                          const DrillingKind& kind) {
+  m.def(
+      name,
+      [failure, &kind](py::object holes_list, py::object setup, py::object mainLib, py::object material_db,
+                       py::object ui, py::object folder_ops) {
+        return borvia::guarded(
+            failure, ui, [&] { return drill_holes(kind, holes_list, setup, mainLib, material_db, ui, folder_ops); },
+            [] { return new_operation_collection(); });
+      },
+      py::arg(holes_arg), py::arg("setup"), py::arg("mainLib"), py::arg("material_db"), py::arg("ui"),
+      py::arg("folder_ops"));
 }
 
 }  // namespace
 
 void register_drilling_builders(py::module_& m) {
-  m.def(
-      "_helper_create_drilling_ops",
-      [](py::object normal_holes_list, py::object setup, py::object mainLib, py::object material_db, py::object ui,
-         py::object folder_ops) {
-        return borvia::guarded(
-            NORMAL_DRILL_FAILED, ui,
-            [&] { return drilling_ops(normal_holes_list, setup, mainLib, material_db, ui, folder_ops); },
-            [] { return new_operation_collection(); });
-      },
-      py::arg("normal_holes_list"), py::arg("setup"), py::arg("mainLib"), py::arg("material_db"), py::arg("ui"),
-      py::arg("folder_ops"));
-  m.def(
-      "_helper_create_tap_drills",
-      [](py::object tapped_holes_list, py::object setup, py::object mainLib, py::object material_db, py::object ui,
-         py::object folder_ops) {
-        return borvia::guarded(
-            TAP_DRILL_FAILED, ui,
-            [&] { return tap_drills(tapped_holes_list, setup, mainLib, material_db, ui, folder_ops); },
-            [] { return new_operation_collection(); });
-      },
-      py::arg("tapped_holes_list"), py::arg("setup"), py::arg("mainLib"), py::arg("material_db"), py::arg("ui"),
-      py::arg("folder_ops"));
+  def_drilling_builder(m, "_helper_create_drilling_ops", NORMAL_DRILL_FAILED, "normal_holes_list", PLAIN_HOLES);
+  def_drilling_builder(m, "_helper_create_tap_drills", TAP_DRILL_FAILED, "tapped_holes_list", TAPPED_HOLES);
 }
 
 }  // namespace cam_core

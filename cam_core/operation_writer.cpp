@@ -54,8 +54,7 @@ StepResult run_step(const ParameterStep& step, py::handle parameters, py::handle
   return StepResult::done;
 }
 
-}  // namespace
-
+// The operation, or none when the plan stopped or the host created nothing.
 py::object create_operation(const OperationPlan& plan, const BuildTarget& target) {
   const py::object input = target.setup.attr("operations").attr("createInput")(plan.strategy);
   input.attr("tool") = plan.tool;
@@ -82,6 +81,13 @@ py::object create_operation(const OperationPlan& plan, const BuildTarget& target
     for (const ParameterStep& step : plan.on_created) run_step(step, created_parameters, target.ui);
   }
   return operation;
+}
+
+}  // namespace
+
+void add_operation(const OperationPlan& plan, const BuildTarget& target, const py::object& created) {
+  const py::object operation = create_operation(plan, target);
+  if (!operation.is_none()) created.attr("add")(operation);
 }
 
 py::object new_operation_collection() { return borvia::host_core().attr("ObjectCollection").attr("create")(); }

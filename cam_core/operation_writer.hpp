@@ -18,10 +18,10 @@ struct BuildTarget {
 };
 
 // Creates the planned operation in the target folder, with its speeds,
-// feeds and heights. Answers the operation, or none when the plan stopped
-// or the host created nothing. A parameter the plan needs and the input
-// lacks raises, naming it.
-py::object create_operation(const OperationPlan& plan, const BuildTarget& target);
+// feeds and heights, and adds it to `created`; nothing is added when the
+// plan stopped or the host created nothing. A parameter the plan needs and
+// the input lacks raises, naming it.
+void add_operation(const OperationPlan& plan, const BuildTarget& target, const py::object& created);
 
 // adsk.core.ObjectCollection.create().
 py::object new_operation_collection();

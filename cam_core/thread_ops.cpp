@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "borvia/guard.hpp"
+#include "borvia/interpreter.hpp"
 #include "borvia/host.hpp"
 #include "borvia/numbers.hpp"
 #include "cutting_number.hpp"
@@ -16,7 +17,6 @@
 #include "operation_writer.hpp"
 #include "registration.hpp"
 #include "tool_choice.hpp"
-#include "borvia/interpreter.hpp"
 
 namespace cam_core {
 namespace {
@@ -94,8 +94,7 @@ py::object tapping_ops(py::handle holes_list, py::handle setup, py::handle libra
                                   ") not found in selected library. Skipping Tapping.");
       continue;
     }
-    const py::object operation = create_operation(tapping_plan(group, taps[py::int_(0)].attr("tool"), faces), target);
-    if (!operation.is_none()) created.attr("add")(operation);
+    add_operation(tapping_plan(group, taps[py::int_(0)].attr("tool"), faces), target, created);
   }
   return created;
 }
@@ -199,8 +198,7 @@ py::object thread_milling_ops(py::handle holes_list, py::handle setup, py::handl
                                   DIAMETER_LETTER + two_decimals(group.nominal_cm * 10) + " mm).");
       continue;
     }
-    const py::object operation = create_operation(thread_milling_plan(group, candidates.front().tool, faces), target);
-    if (!operation.is_none()) created.attr("add")(operation);
+    add_operation(thread_milling_plan(group, candidates.front().tool, faces), target, created);
   }
   return created;
 }

@@ -6,28 +6,15 @@ import copy
 import itertools
 import json
 
-import pytest
-
 import adsk.cam
 import adsk.core
 import cam_core
 import materials
 from adsk.core import LOG
+from machine_settings_records import defaults_with, settings_path
 from testkit import host, libraries, parts
 
 AL6061 = "AL6061 (Al-Mg-Si)"
-
-DEFAULT_SETTINGS = {
-    "clearance_height_mm": 50.0,
-    "retract_height_mm": 10.0,
-    "max_spindle_rpm": 12000,
-    "max_feed_mmpm": 5000,
-    "peck_depth_tiers": [
-        {"min_dia_mm": 0.0, "max_dia_mm": 5.0, "peck_mm": 1.5},
-        {"min_dia_mm": 5.01, "max_dia_mm": 12.0, "peck_mm": 3.0},
-        {"min_dia_mm": 12.01, "max_dia_mm": 999.0, "peck_mm": 5.0},
-    ],
-}
 
 HEIGHT_WRITES = [
     ("clearanceHeight_mode", "'from stock top'"),
@@ -63,18 +50,10 @@ def library_tool(appdata, entry):
 
 def write_settings(appdata, **members):
     """The machine settings file: the defaults with `members` laid over them."""
-    settings = copy.deepcopy(DEFAULT_SETTINGS)
-    settings.update(members)
-    path = appdata / "VantrelTools" / "machine_settings.json"
+    path = settings_path(appdata)
     path.parent.mkdir(parents=True, exist_ok=True)
-    path.write_text(json.dumps(settings))
+    path.write_text(json.dumps(defaults_with(members)))
     return path
-
-
-@pytest.fixture
-def no_machine_limits(monkeypatch):
-    """machine_limits cannot be imported."""
-    monkeypatch.setitem(__import__("sys").modules, "machine_limits", None)
 
 
 # -- holes ---------------------------------------------------------------------------

@@ -4,9 +4,8 @@ tapped holes: groups, their order, names, parameter texts and failures."""
 import pytest
 
 import cam_core
-from builder_support import (FACES, HEIGHT_WRITES, blind, counterbored, created_inputs, names,  # noqa: F401
-                             no_machine_limits, open_library, preset, recognised, texts, threaded, through,
-                             write_settings, written, writes)
+from builder_support import (FACES, HEIGHT_WRITES, blind, counterbored, created_inputs, names, open_library,
+                             preset, recognised, texts, threaded, through, write_settings, written, writes)
 from testkit import host, libraries as lib
 
 CENTRE_WRITES = [

@@ -7,8 +7,7 @@ from pathlib import Path
 import pytest
 
 import cam_core
-from builder_support import (HEIGHT_WRITES, library_tool, no_machine_limits, preset, texts,  # noqa: F401
-                             write_settings)
+from builder_support import HEIGHT_WRITES, library_tool, preset, texts, write_settings
 from testkit import host, libraries as lib
 
 FAILED_PREFIX = "CAM Operation (Apply Feeds/Speeds) Failed:\n"

@@ -2,7 +2,6 @@
 the diameter text of operation names."""
 
 import glob
-import os
 
 import pytest
 

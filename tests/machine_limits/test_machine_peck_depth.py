@@ -5,7 +5,7 @@ import json
 import machine_limits
 import pytest
 
-from machine_settings_files import settings_file, write_settings  # noqa: F401  (a fixture)
+from machine_settings_files import write_settings
 
 NAN = float("nan")
 

@@ -3,8 +3,7 @@
 import machine_limits
 import pytest
 
-from machine_settings_files import (  # noqa: F401  (settings_file is a fixture)
-    DEFAULTS, defaults_with, same_record, settings_file, write_settings)
+from machine_settings_files import DEFAULTS, defaults_with, same_record, write_settings
 
 
 def test_defaults_hold_whole_floats_and_ints():

@@ -8,8 +8,7 @@ import re
 import machine_limits
 import pytest
 
-from machine_settings_files import (  # noqa: F401  (settings_file is a fixture)
-    DEFAULTS, defaults_with, same_record, settings_file, write_settings)
+from machine_settings_files import DEFAULTS, defaults_with, same_record, write_settings
 
 SAVED = (True, "Settings saved successfully.")
 

@@ -1,6 +1,5 @@
 """Reading the user preset file: what each kind of file gives."""
 
-import os
 import stat
 
 import pytest

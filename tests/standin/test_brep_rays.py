@@ -173,7 +173,7 @@ class TestRays:
                  hole.steps[0].entityToken: "step"}
         for face in faces.values():
             if face.entityToken not in names:
-                p, n = face.pointOnFace, normal_at(face, face.pointOnFace)
+                n = normal_at(face, face.pointOnFace)
                 names[face.entityToken] = {(0, 0, 1): "top", (0, 0, -1): "bottom", (1, 0, 0): "right",
                                            (-1, 0, 0): "left", (0, 1, 0): "back", (0, -1, 0): "front"}[n]
         unit = core.Vector3D.create(*direction)

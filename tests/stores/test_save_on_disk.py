@@ -11,13 +11,6 @@ from store_files import FAIL, KILL, STORES, save_watched
 pytestmark = pytest.mark.parametrize("store", STORES, ids=[store.module for store in STORES])
 
 
-@pytest.fixture
-def appdata(tmp_path):
-    folder = tmp_path / "appdata"
-    (folder / "VantrelTools").mkdir(parents=True)
-    return folder
-
-
 def in_place(store, appdata):
     path = store.path(appdata)
     path.write_bytes(store.old_bytes)

@@ -14,13 +14,6 @@ MATERIALS, MACHINE_LIMITS = STORES
 reusing_the_folder = settings(suppress_health_check=[HealthCheck.function_scoped_fixture])
 
 
-@pytest.fixture
-def appdata(tmp_path):
-    folder = tmp_path / "appdata"
-    (folder / "VantrelTools").mkdir(parents=True)
-    return folder
-
-
 def same(a, b):
     """Equal values of equal types in equal order (1 is not 1.0; nan is nan)."""
     return repr(a) == repr(b)
