@@ -17,6 +17,7 @@ import math
 import os
 import sys
 import tempfile
+import time
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
@@ -25,8 +26,6 @@ from borvia_paths import ADDIN_DIR, STANDIN_DIR  # noqa: E402
 
 sys.path[:0] = [str(ADDIN_DIR), str(STANDIN_DIR)]
 os.environ["APPDATA"] = tempfile.mkdtemp(prefix="borvia-lifetime-")
-
-import time  # noqa: E402
 
 import iso_threads  # noqa: E402
 from testkit import host, libraries, parts, user  # noqa: E402
