@@ -30,7 +30,7 @@ struct SizeForm {
 };
 
 SizeForm size_form() {
-  return {borvia::is_inch_unit(borvia::document_length_unit(borvia::host_application()))};
+  return {borvia::is_inch_document(borvia::host_application())};
 }
 
 std::string description_of(py::handle record, const SizeForm& form) {
