@@ -13,7 +13,6 @@ import argparse
 import ctypes
 import gc
 import json
-import math
 import os
 import sys
 import tempfile
@@ -35,7 +34,6 @@ DRILL, SEARCH, MATERIAL, SETTINGS = ("VantrelTools_Drill_v1", "VantrelTools_Sear
 FAMILY_BOXES = ("createNormalDrillingOps", "createThreadCuttingOps", "createTappingOps", "createBoreMillingOps",
                 "createChamferOps")
 WARM_UP = 25
-SPACING_CM = 4.0
 M8 = iso_threads.ISO_THREAD_RANGES["M8x1.25"][:2]
 M10 = iso_threads.ISO_THREAD_RANGES["M10x1.5"][:2]
 KINDS = [
@@ -61,14 +59,6 @@ def held_memory():
     with open("/proc/self/statm") as statm:
         resident_pages = int(statm.read().split()[1])
     return resident_pages * os.sysconf("SC_PAGE_SIZE") // 1024, len(gc.get_objects())
-
-
-def plate_of(hole_count):
-    side = math.ceil(math.sqrt(hole_count))
-    plate = parts.make_plate((side * SPACING_CM, side * SPACING_CM), 2.0)
-    for n in range(hole_count):
-        KINDS[n % len(KINDS)](plate, SPACING_CM * (n % side + 0.5), SPACING_CM * (n // side + 0.5))
-    return plate
 
 
 def write_library():
@@ -135,7 +125,7 @@ def main():
     write_library()
     figures = {"start_stop": repeated(arguments.cycles, start_stop_cycle)}
     with host.unrecorded():
-        plate = plate_of(arguments.holes)
+        plate = parts.make_hole_grid(arguments.holes, KINDS)
     figures["main_runs"] = repeated(arguments.runs, lambda: main_run(plate))
     figures["main_runs"]["holes"] = arguments.holes
     print(json.dumps(figures))
