@@ -17,6 +17,8 @@ constexpr const char* INFO_TEXT =
 
 py::object module_value(const char* name) { return py::module_::import("machine_limits").attr(name); }
 
+py::object shown_settings() { return module_value("_shown_settings"); }
+
 // A stored millimetre value as the text of its tier input.
 std::string tier_text(py::handle stored_mm, bool inch) {
   const double mm = borvia::real_value(stored_mm);
@@ -27,10 +29,12 @@ std::string tier_text(py::handle stored_mm, bool inch) {
 void add_height(py::handle group, const char* id, const char* caption, py::handle stored_mm,
                 const DialogUnits& units) {
   const std::string unit = py::str(units.unit_text).cast<std::string>();
-  const py::object centimetres =
-      borvia::host_core().attr("ValueInput").attr("createByReal")(borvia::real_value(stored_mm) / 10);
+  const double mm = borvia::real_value(stored_mm);
+  const py::object centimetres = borvia::host_core().attr("ValueInput").attr("createByReal")(mm / 10);
   group.attr("children").attr("addValueInput")(id, std::string(caption) + " (" + unit + ")", units.unit_text,
                                                centimetres);
+  // Tenths of a millimetre and back do not always give the same number.
+  remember_shown(id, py::float_(mm / 10), py::float_(mm));
 }
 
 void add_limits(py::handle group, py::handle settings, const DialogUnits& units) {
@@ -39,19 +43,24 @@ void add_limits(py::handle group, py::handle settings, const DialogUnits& units)
                                                  settings["max_spindle_rpm"]);
   const py::object stored_feed = settings["max_feed_mmpm"];
   const std::string label = "Max Feed Rate (" + units.label + "/min)";
+  const py::object shown_feed =
+      units.inch ? py::object(borvia::round_whole(borvia::real_value(stored_feed) / MM_PER_INCH)) : stored_feed;
   if (units.inch)
-    children.attr("addIntegerSpinnerCommandInput")("maxFeed", label, 4, 2400, 4,
-                                                   borvia::round_whole(borvia::real_value(stored_feed) / MM_PER_INCH));
+    children.attr("addIntegerSpinnerCommandInput")("maxFeed", label, 4, 2400, 4, shown_feed);
   else
-    children.attr("addIntegerSpinnerCommandInput")("maxFeed", label, 100, 60000, 100, stored_feed);
+    children.attr("addIntegerSpinnerCommandInput")("maxFeed", label, 100, 60000, 100, shown_feed);
+  remember_shown("maxFeed", shown_feed, stored_feed);
 }
 
 void add_tier_row(py::handle inputs, py::handle table, long long index, py::handle tier, bool inch) {
   const std::string ids[] = {min_id(index), max_id(index), peck_id(index)};
   const char* keys[] = {"min_dia_mm", "max_dia_mm", "peck_mm"};
   for (int column = 0; column < 3; ++column) {
-    const py::object input = inputs.attr("addStringValueInput")(ids[column], "", tier_text(tier[keys[column]], inch));
+    const py::object stored = tier[keys[column]];
+    const py::str shown(tier_text(stored, inch));
+    const py::object input = inputs.attr("addStringValueInput")(ids[column], "", shown);
     table.attr("addCommandInput")(input, index + 1, column);
+    remember_shown(ids[column], shown, py::float_(borvia::real_value(stored)));
   }
 }
 
@@ -76,6 +85,7 @@ void add_peck_tiers(py::handle inputs, py::handle group, py::handle settings, co
 }
 
 void create_ui(py::handle inputs, py::handle app) {
+  py::module_::import("machine_limits").attr("_shown_settings") = py::dict();
   const DialogUnits units = dialog_units(app);
   const py::object settings = module_value("load_settings")();
 
@@ -110,9 +120,24 @@ long long peck_row_count() { return settings_state().attr("get")("peck_row_count
 
 void set_peck_row_count(long long count) { settings_state()["peck_row_count"] = count; }
 
+void remember_shown(const std::string& id, py::handle shown, py::handle stored) {
+  shown_settings()[py::str(id)] = py::make_tuple(shown, stored);
+}
+
+void forget_shown(const std::string& id) { shown_settings().attr("pop")(id, py::none()); }
+
+py::object kept_value(const std::string& id, py::handle entry) {
+  const py::object shown = shown_settings().attr("get")(id);
+  if (shown.is_none()) return py::none();
+  const py::object shown_entry = shown[py::int_(0)];
+  if (!shown_entry.equal(entry)) return py::none();
+  return shown[py::int_(1)];
+}
+
 void register_dialog(py::module_& m) {
   // Outlives a dialog; every build of the dialog resets the row count.
   m.attr("_settings_state") = py::dict();
+  m.attr("_shown_settings") = py::dict();
   m.def("create_ui", &create_ui, py::arg("inputs"), py::arg("app"));
   register_dialog_changes(m);
   register_dialog_save(m);

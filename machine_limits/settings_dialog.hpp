@@ -31,6 +31,16 @@ py::object settings_state();
 long long peck_row_count();
 void set_peck_row_count(long long count);
 
+// What the dialog showed for each stored value, by input id. Shown inch
+// values are rounded, so converting an entry the user left alone back to
+// millimetres would change a value nobody edited; OK keeps the stored value
+// of such an entry instead.
+void remember_shown(const std::string& id, py::handle shown, py::handle stored);
+void forget_shown(const std::string& id);
+// The stored value behind input `id` while `entry` is what was shown there;
+// none once the entry was changed, or for an input that showed no stored value.
+py::object kept_value(const std::string& id, py::handle entry);
+
 // handle_input_changed, handle_execute.
 void register_dialog_changes(py::module_& m);
 void register_dialog_save(py::module_& m);

@@ -45,6 +45,8 @@ void remove_row(py::handle inputs, py::handle ui) {
   const long long n = peck_row_count();
   if (n > 1) {
     table.attr("deleteRow")(n);
+    // The row's ids may come back with Add Row, showing a new row's texts.
+    for (const std::string& id : {min_id(n - 1), max_id(n - 1), peck_id(n - 1)}) forget_shown(id);
     set_peck_row_count(n - 1);
   } else {
     borvia::message_box(ui, "Must have at least 1 tier.", "Validation");

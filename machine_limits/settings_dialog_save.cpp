@@ -35,15 +35,31 @@ void refuse(py::handle ui, const std::string& text, const char* title = VALIDATI
 
 // The number a tier text spells, or nothing. Not-a-number spells no number
 // a tier could be ordered by.
-std::optional<double> tier_number(py::handle input) {
+std::optional<double> tier_number(py::handle text) {
   try {
-    const double value = borvia::parse_float(input.attr("value").cast<std::string>());
+    const double value = borvia::parse_float(text.cast<std::string>());
     if (std::isnan(value)) return std::nullopt;
     return value;
   } catch (const py::error_already_set& error) {
     if (!error.matches(PyExc_ValueError)) throw;
     return std::nullopt;
   }
+}
+
+// A tier entry in millimetres: the stored value while the text is the one
+// shown for it, else what was typed, converted from inches.
+double tier_mm(const std::string& id, py::handle text, double typed, bool inch) {
+  const py::object kept = kept_value(id, text);
+  if (!kept.is_none()) return kept.cast<double>();
+  return inch ? borvia::round_to(typed * MM_PER_INCH, TIER_DECIMALS) : typed;
+}
+
+// A height in millimetres from its input's centimetres, the stored value
+// while the input holds what was shown.
+double height_mm(const char* id, py::handle input) {
+  const py::object centimetres = input.attr("value");
+  const py::object kept = kept_value(id, centimetres);
+  return kept.is_none() ? borvia::real_value(centimetres) * 10 : kept.cast<double>();
 }
 
 std::vector<Tier> read_tiers(py::handle inputs, py::handle ui, bool inch) {
@@ -55,15 +71,15 @@ std::vector<Tier> read_tiers(py::handle inputs, py::handle ui, bool inch) {
     const py::object peck_input = inputs.attr("itemById")(peck_id(i));
     if (min_input.is_none() || max_input.is_none() || peck_input.is_none()) continue;
     const std::string row = std::to_string(i + 1);
-    std::optional<double> values[3] = {tier_number(min_input), tier_number(max_input), tier_number(peck_input)};
-    for (const auto& value : values)
+    const std::string ids[3] = {min_id(i), max_id(i), peck_id(i)};
+    const py::object texts[3] = {min_input.attr("value"), max_input.attr("value"), peck_input.attr("value")};
+    double mm[3];
+    for (int column = 0; column < 3; ++column) {
+      const std::optional<double> value = tier_number(texts[column]);
       if (!value) refuse(ui, "Invalid number in Peck Depth row " + row + ".");
-    Tier tier{*values[0], *values[1], *values[2]};
-    if (inch) {
-      tier.min_dia_mm = borvia::round_to(tier.min_dia_mm * MM_PER_INCH, TIER_DECIMALS);
-      tier.max_dia_mm = borvia::round_to(tier.max_dia_mm * MM_PER_INCH, TIER_DECIMALS);
-      tier.peck_mm = borvia::round_to(tier.peck_mm * MM_PER_INCH, TIER_DECIMALS);
+      mm[column] = tier_mm(ids[column], texts[column], *value, inch);
     }
+    const Tier tier{mm[0], mm[1], mm[2]};
     if (tier.peck_mm <= 0) refuse(ui, "Peck value in row " + row + " must be positive.");
     if (!(tier.min_dia_mm < tier.max_dia_mm)) refuse(ui, "Min must be less than Max in row " + row + ".");
     tiers.push_back(tier);
@@ -105,9 +121,11 @@ bool save_from(py::handle inputs, py::handle ui) {
     refuse(ui, "Error: Could not find settings inputs.", "Save Error");
 
   const DialogUnits units = dialog_units(borvia::host_application());
-  const py::object feed_mmpm = units.inch ? py::object(borvia::round_whole(
-                                                borvia::real_value(feed.attr("value")) * MM_PER_INCH))
-                                          : py::object(feed.attr("value"));
+  const py::object feed_value = feed.attr("value");
+  py::object feed_mmpm = kept_value("maxFeed", feed_value);
+  if (feed_mmpm.is_none())
+    feed_mmpm = units.inch ? py::object(borvia::round_whole(borvia::real_value(feed_value) * MM_PER_INCH))
+                           : feed_value;
 
   std::vector<Tier> tiers = read_tiers(inputs, ui, units.inch);
   const py::object tier_records = tiers.empty()
@@ -122,8 +140,8 @@ bool save_from(py::handle inputs, py::handle ui) {
   borvia::real_value(feed_mmpm);
 
   py::dict settings;
-  settings["clearance_height_mm"] = borvia::real_value(clearance.attr("value")) * 10;
-  settings["retract_height_mm"] = borvia::real_value(retract.attr("value")) * 10;
+  settings["clearance_height_mm"] = height_mm("clearanceHeight", clearance);
+  settings["retract_height_mm"] = height_mm("retractHeight", retract);
   settings["max_spindle_rpm"] = spindle_rpm;
   settings["max_feed_mmpm"] = feed_mmpm;
   settings["peck_depth_tiers"] = tier_records;

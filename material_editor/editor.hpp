@@ -5,6 +5,8 @@
 
 #include <pybind11/pybind11.h>
 
+#include <map>
+#include <optional>
 #include <string>
 
 namespace material_editor {
@@ -28,9 +30,36 @@ py::dict load_all_dbs();
 // The tier text of a tier list, "ERROR_FORMATTING" when it cannot be made.
 std::string format_fn_tiers(py::handle fn_tiers_list, bool to_inch);
 
+// The stored numbers of the tier text the form shows, by the text shown for
+// each: inch text is rounded, so a number the user left as shown keeps its
+// stored value rather than the rounded text's. A text shown for two
+// different stored numbers keeps neither.
+class ShownNumbers {
+ public:
+  void add(const std::string& text, double stored);
+  std::optional<double> stored_for(const std::string& text) const;
+
+ private:
+  std::map<std::string, std::optional<double>> by_text_;
+};
+
+struct ShownTiers {
+  ShownNumbers diameters;
+  ShownNumbers feeds;
+};
+
 // (sorted tiers, none) or (none, message); the message is shown through
-// `ui` when it is set.
-py::tuple parse_fn_tiers(py::handle fn_tiers_str, py::handle ui, bool from_inch);
+// `ui` when it is set. A number typed as shown in `shown` keeps its stored
+// value instead of being read from its text.
+py::tuple parse_fn_tiers(py::handle fn_tiers_str, py::handle ui, bool from_inch, const ShownTiers& shown = {});
+
+// What the form's tier text shows: the tiers of the preset on the form, or
+// nothing (a new preset's example text).
+void remember_shown_tiers(py::handle fn_tiers_list, bool to_inch);
+void forget_shown_tiers();
+// The stored numbers of the tier text now on the form, for a save in a
+// document of unit `inch`.
+ShownTiers shown_tiers(bool inch);
 
 // The stored numbers of a preset keep one meaning in every document: cutting
 // speeds in m/min, the feed per tooth in mm. The host's value inputs hold

@@ -103,7 +103,8 @@ bool save_form(py::handle inputs, py::handle ui) {
     borvia::message_box(ui, "Material Name cannot be empty.", "Save Error");
     return false;
   }
-  const py::tuple parsed = parse_fn_tiers(tier_text, ui, in_inch_document());
+  const bool inch = in_inch_document();
+  const py::tuple parsed = parse_fn_tiers(tier_text, ui, inch, shown_tiers(inch));
   if (parsed[0].is_none()) return false;
   const py::dict preset = preset_from(form, parsed[0]);
 

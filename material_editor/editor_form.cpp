@@ -117,8 +117,13 @@ void fill_form(py::handle inputs, py::handle material_name) {
   set_if_there(name, "isReadOnly", py::bool_(builtin));
   set_if_there(child(form, "matSource"), "text", py::str(source_text(builtin, user)));
   set_if_there(child(form, "matDrillVc"), "value", speed_for_input(number_in(drilling, "Vc")));
-  set_if_there(child(form, "matDrillFnTiers"), "value",
-               py::str(format_fn_tiers(drilling.attr("get")("fn_tiers", py::list()), in_inch_document())));
+  const py::object tier_input = child(form, "matDrillFnTiers");
+  if (!tier_input.is_none()) {
+    const py::object fn_tiers = drilling.attr("get")("fn_tiers", py::list());
+    const bool inch = in_inch_document();
+    tier_input.attr("value") = py::str(format_fn_tiers(fn_tiers, inch));
+    remember_shown_tiers(fn_tiers, inch);
+  }
   set_if_there(child(form, "matTapVc"), "value", speed_for_input(number_in(tapping, "Vc")));
   set_if_there(child(form, "matMillVc"), "value", speed_for_input(number_in(milling, "Vc")));
   set_if_there(child(form, "matMillFz"), "value", tooth_feed_for_input(number_in(milling, "fz")));
@@ -139,6 +144,7 @@ void clear_form(py::handle inputs) {
     set_if_there(child(form, id), "value", py::float_(0.0));
   set_if_there(child(form, "matDrillFnTiers"), "value",
                py::str(in_inch_document() ? INCH_NEW_TIERS : METRIC_NEW_TIERS));
+  forget_shown_tiers();
   set_if_there(child(buttons, "deleteBtn"), "isEnabled", py::bool_(false));
 
   if (!list.is_none()) borvia::select_first_item_if_any(list);

@@ -25,6 +25,12 @@ struct Tier {
   double fn;
 };
 
+// A number of the text as typed, blanks around it removed, and its value.
+struct TypedNumber {
+  std::string text;
+  double value;
+};
+
 // A segment that cannot be a tier; `detail` says why.
 struct BadSegment {
   std::string detail;
@@ -32,11 +38,17 @@ struct BadSegment {
 
 double mm_to_inch() { return module_value("_MM_TO_INCH").cast<double>(); }
 
+std::string diameter_text(py::handle mm, bool to_inch) {
+  return to_inch ? borvia::fixed_text(borvia::real_value(mm) * mm_to_inch(), 4) : borvia::number_text(mm);
+}
+
+std::string feed_text(py::handle mm, bool to_inch) {
+  return to_inch ? borvia::fixed_text(borvia::real_value(mm) * mm_to_inch(), 5) : borvia::number_text(mm);
+}
+
 std::string segment_text(py::handle tier, bool to_inch) {
   const std::vector<py::object> pair = borvia::unpack(tier, 2);
-  if (!to_inch) return borvia::number_text(pair[0]) + ":" + borvia::number_text(pair[1]);
-  return borvia::fixed_text(borvia::real_value(pair[0]) * mm_to_inch(), 4) + ":" +
-         borvia::fixed_text(borvia::real_value(pair[1]) * mm_to_inch(), 5);
+  return diameter_text(pair[0], to_inch) + ":" + feed_text(pair[1], to_inch);
 }
 
 // The number a part spells, blanks around it removed. Not-a-number is no
@@ -52,25 +64,33 @@ double segment_number(const std::string& part) {
   }
 }
 
-Tier parse_segment(py::handle segment) {
+TypedNumber typed_number(py::handle part) {
+  std::string text = part.attr("strip")().cast<std::string>();
+  const double value = segment_number(text);
+  return {std::move(text), value};
+}
+
+// A typed number in millimetres: its stored value while it reads as shown.
+double millimetres(const TypedNumber& typed, const ShownNumbers& shown, bool from_inch) {
+  if (const std::optional<double> stored = shown.stored_for(typed.text)) return *stored;
+  return from_inch ? typed.value * MM_PER_INCH : typed.value;
+}
+
+Tier parse_segment(py::handle segment, bool from_inch, const ShownTiers& shown) {
   const py::list parts = segment.attr("split")(":");
   if (py::len(parts) != 2)
     throw BadSegment{"Invalid format in segment: '" + segment.cast<std::string>() + "'. Must be 'Dia:Feed'."};
-  const double dia = segment_number(parts[0].attr("strip")().cast<std::string>());
-  const double feed = segment_number(parts[1].attr("strip")().cast<std::string>());
-  if (dia <= 0 || feed <= 0)
-    throw BadSegment{"Values must be positive: Dia=" + borvia::number_text(dia) +
-                     ", Feed=" + borvia::number_text(feed) + "."};
-  return {dia, feed};
+  const TypedNumber dia = typed_number(parts[0]);
+  const TypedNumber feed = typed_number(parts[1]);
+  if (dia.value <= 0 || feed.value <= 0)
+    throw BadSegment{"Values must be positive: Dia=" + borvia::number_text(dia.value) +
+                     ", Feed=" + borvia::number_text(feed.value) + "."};
+  return {millimetres(dia, shown.diameters, from_inch), millimetres(feed, shown.feeds, from_inch)};
 }
 
-py::list sorted_tiers(py::handle fn_tiers_str, bool from_inch) {
+py::list sorted_tiers(py::handle fn_tiers_str, bool from_inch, const ShownTiers& shown) {
   std::vector<Tier> tiers;
-  for (py::handle segment : fn_tiers_str.attr("split")(",")) {
-    Tier tier = parse_segment(segment);
-    if (from_inch) tier = {tier.max_dia * MM_PER_INCH, tier.fn * MM_PER_INCH};
-    tiers.push_back(tier);
-  }
+  for (py::handle segment : fn_tiers_str.attr("split")(",")) tiers.push_back(parse_segment(segment, from_inch, shown));
   std::stable_sort(tiers.begin(), tiers.end(), [](const Tier& a, const Tier& b) { return a.max_dia < b.max_dia; });
   py::list list;
   for (const Tier& tier : tiers) list.append(py::make_tuple(tier.max_dia, tier.fn));
@@ -83,6 +103,40 @@ py::tuple refused(py::handle ui, const std::string& message) {
 }
 
 }  // namespace
+
+void ShownNumbers::add(const std::string& text, double stored) {
+  const auto [entry, added] = by_text_.emplace(text, stored);
+  if (!added && entry->second != stored) entry->second = std::nullopt;
+}
+
+std::optional<double> ShownNumbers::stored_for(const std::string& text) const {
+  const auto entry = by_text_.find(text);
+  return entry == by_text_.end() ? std::nullopt : entry->second;
+}
+
+void remember_shown_tiers(py::handle fn_tiers_list, bool to_inch) {
+  py::module_::import("material_editor").attr("_shown_fn_tiers") =
+      py::make_tuple(fn_tiers_list, py::bool_(to_inch));
+}
+
+void forget_shown_tiers() { py::module_::import("material_editor").attr("_shown_fn_tiers") = py::none(); }
+
+ShownTiers shown_tiers(bool inch) {
+  const py::object remembered = module_value("_shown_fn_tiers");
+  if (remembered.is_none() || py::bool_(remembered[py::int_(1)]) != inch) return {};
+  // Tiers that could not be shown left a text that does not parse back.
+  return borvia::fallback_silently(
+      [&] {
+        ShownTiers shown;
+        for (py::handle tier : remembered[py::int_(0)]) {
+          const std::vector<py::object> pair = borvia::unpack(tier, 2);
+          shown.diameters.add(diameter_text(pair[0], inch), borvia::real_value(pair[0]));
+          shown.feeds.add(feed_text(pair[1], inch), borvia::real_value(pair[1]));
+        }
+        return shown;
+      },
+      [] { return ShownTiers{}; });
+}
 
 std::string format_fn_tiers(py::handle fn_tiers_list, bool to_inch) {
   if (!borvia::truthy(fn_tiers_list)) return "";
@@ -100,12 +154,12 @@ std::string format_fn_tiers(py::handle fn_tiers_list, bool to_inch) {
       [] { return std::string(FORMAT_ERROR_TEXT); });
 }
 
-py::tuple parse_fn_tiers(py::handle fn_tiers_str, py::handle ui, bool from_inch) {
+py::tuple parse_fn_tiers(py::handle fn_tiers_str, py::handle ui, bool from_inch, const ShownTiers& shown) {
   if (!borvia::truthy(fn_tiers_str)) return py::make_tuple(py::list(), py::none());
   return borvia::handle_errors(
       [&] {
         try {
-          return py::make_tuple(sorted_tiers(fn_tiers_str, from_inch), py::none());
+          return py::make_tuple(sorted_tiers(fn_tiers_str, from_inch, shown), py::none());
         } catch (const BadSegment& bad) {
           return refused(ui, "Invalid 'Drilling Feed Tiers' format.\n" + bad.detail + EXAMPLE_TEXT);
         }

@@ -35,6 +35,7 @@ BORVIA_MODULE(material_editor, m) {
   m.attr("materials_db") = borvia::import_optional("materials");
   m.attr("MATERIALS_AVAILABLE") = !m.attr("materials_db").is_none();
   m.attr("_material_manager_state") = py::dict();
+  m.attr("_shown_fn_tiers") = py::none();
   m.attr("_MM_TO_INCH") = MM_TO_INCH;
 
   material_editor::register_feed_tiers(m);

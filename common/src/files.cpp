@@ -129,11 +129,14 @@ std::string read_whole_file(const std::string& path) {
   return contents;
 }
 
+void refuse_read_only_file(const std::string& path) {
+  if (!is_read_only_file(path)) return;
+  errno = EACCES;
+  raise_os_error(path);
+}
+
 void replace_file(const std::string& path, const std::string& contents) {
-  if (is_read_only_file(path)) {
-    errno = EACCES;
-    raise_os_error(path);
-  }
+  refuse_read_only_file(path);
   const std::string temporary = temporary_name_beside(path);
   FILE* file = open_file(temporary, BORVIA_MODE("wbx"));
   if (!file) raise_os_error(temporary);

@@ -29,6 +29,8 @@ JsonFile read_json_file(py::handle path) {
 }
 
 void save_json_object_file(py::handle path, const std::string& text) {
+  // A file the save may not replace is not kept aside either.
+  refuse_read_only_file(native_path(path));
   if (path_test("isfile", path)) {
     const JsonFile existing = read_json_file(path);
     if (existing.state != JsonFileState::parsed || !PyDict_Check(existing.value.ptr()))

@@ -4,6 +4,7 @@ interpreter holds flat (lifetime_cycles.py, in an interpreter of its own)."""
 
 import gc
 import json
+import os
 import subprocess
 import sys
 import weakref
@@ -77,8 +78,13 @@ def test_a_second_start_without_stop_keeps_both_handlers_until_the_stop(start):
 def cycled():
     """The figures of 60 start and stop cycles and 20 main runs on a plate
     of 1,000 holes."""
+    environment = dict(os.environ)
+    if "ASAN_OPTIONS" in environment:
+        # The sanitizer's allocator holds freed memory back for a while to
+        # catch late uses: without that, what it holds is what is in use.
+        environment["ASAN_OPTIONS"] += ":quarantine_size_mb=0:thread_local_quarantine_size_kb=0"
     result = subprocess.run([sys.executable, str(CYCLES), "--cycles", "60", "--runs", "20", "--holes", "1000"],
-                            capture_output=True, text=True, timeout=300)
+                            capture_output=True, text=True, timeout=600, env=environment)
     assert result.returncode == 0, result.stderr
     return json.loads(result.stdout)
 

@@ -159,18 +159,13 @@ def test_ok_in_a_millimetre_document_rewrites_the_defaults(start, settings_file)
     assert same_record(saved(settings_file), DEFAULTS)
 
 
-def test_ok_in_an_inch_document_saves_the_rounded_inch_values_back_in_mm(start, settings_file):
+def test_ok_in_an_inch_document_keeps_the_stored_millimetres(start, settings_file):
     state = start("in")
     user.press_ok(open_settings())
     assert messages(state) == [(
         "Settings saved successfully!\n\nClearance: 1.969 in\nRetract: 0.394 in\n"
         "Max Spindle: 12000 RPM\nMax Feed: 197 in/min", "Settings Saved")]
-    assert same_record(saved(settings_file), {
-        "clearance_height_mm": 50.0, "retract_height_mm": 10.0, "max_spindle_rpm": 12000, "max_feed_mmpm": 5004,
-        "peck_depth_tiers": [
-            {"min_dia_mm": 0.0, "max_dia_mm": 5.0013, "peck_mm": 1.5011},
-            {"min_dia_mm": 5.0089, "max_dia_mm": 11.999, "peck_mm": 2.9997},
-            {"min_dia_mm": 12.0091, "max_dia_mm": 998.9998, "peck_mm": 5.0013}]})
+    assert same_record(saved(settings_file), DEFAULTS)
 
 
 def test_spindle_and_feed_are_saved_as_the_spinners_hold_them(start, settings_file):
@@ -180,6 +175,122 @@ def test_spindle_and_feed_are_saved_as_the_spinners_hold_them(start, settings_fi
     item(command, "maxFeed").value = 70000
     user.press_ok(command)
     assert (saved(settings_file)["max_spindle_rpm"], saved(settings_file)["max_feed_mmpm"]) == (500, 70000)
+
+
+# -- entries left as shown keep their stored values ---------------------------------
+
+UNEVEN = {   # none of these comes back from its rounded inch text, nor the heights from tenths of a mm
+    "clearance_height_mm": 12.3, "retract_height_mm": 0.9, "max_spindle_rpm": 9500, "max_feed_mmpm": 5003,
+    "peck_depth_tiers": [
+        {"min_dia_mm": 0.0, "max_dia_mm": 3.0, "peck_mm": 0.8},
+        {"min_dia_mm": 3.01, "max_dia_mm": 12.0, "peck_mm": 2.54},
+        {"min_dia_mm": 12.01, "max_dia_mm": 1000.0, "peck_mm": 0.03},
+    ],
+}
+
+
+@pytest.mark.parametrize("units", ["mm", "in", "cm"])
+@pytest.mark.parametrize("record", [DEFAULTS, UNEVEN], ids=["defaults", "uneven values"])
+def test_an_unchanged_ok_leaves_the_file_byte_for_byte(start, settings_file, units, record):
+    start()
+    assert machine_limits.save_settings(record)[0]
+    before = settings_file.read_bytes()
+    host.install(units)
+    user.start_addin()
+    user.press_ok(open_settings())
+    assert settings_file.read_bytes() == before
+
+
+@pytest.mark.parametrize("drill_mm, peck_mm", [(5.0, 1.5), (5.01, 3.0), (12.0, 3.0), (12.01, 5.0), (999.0, 5.0)])
+def test_after_an_unchanged_inch_ok_every_drill_keeps_its_tier(start, drill_mm, peck_mm):
+    start("in")
+    user.press_ok(open_settings())
+    assert machine_limits.get_peck_depth_mm(drill_mm) == peck_mm
+
+
+@pytest.mark.parametrize("edits, tiers", [
+    ({"peckMax_1": "0.5"}, [(0.0, 5.0, 1.5), (5.01, 12.7, 3.0), (12.01, 999.0, 5.0)]),
+    ({"peckVal_0": "0.06"}, [(0.0, 5.0, 1.524), (5.01, 12.0, 3.0), (12.01, 999.0, 5.0)]),
+    ({"peckMin_2": "0.4724"}, [(0.0, 5.0, 1.5), (5.01, 12.0, 3.0), (11.999, 999.0, 5.0)]),
+    ({"peckMax_0": " 0.1969"}, [(0.0, 5.0013, 1.5), (5.01, 12.0, 3.0), (12.01, 999.0, 5.0)]),
+    ({"peckMax_0": "0.1969 ", "peckVal_2": "0.2"}, [(0.0, 5.0013, 1.5), (5.01, 12.0, 3.0), (12.01, 999.0, 5.08)]),
+], ids=["a maximum", "a peck", "a minimum typed as another row's text", "blanks added", "two rows"])
+def test_an_edited_tier_entry_is_converted_and_the_others_keep_theirs(start, settings_file, edits, tiers):
+    start("in")
+    command = open_settings()
+    for id, text in edits.items():
+        item(command, id).value = text
+    user.press_ok(command)
+    assert [(t["min_dia_mm"], t["max_dia_mm"], t["peck_mm"]) for t in saved(settings_file)["peck_depth_tiers"]] == tiers
+
+
+def test_an_entry_typed_back_to_its_shown_text_keeps_its_stored_value(start, settings_file):
+    start("in")
+    command = open_settings()
+    item(command, "peckMax_1").value = "0.5"
+    item(command, "clearanceHeight").value = 6.0
+    item(command, "maxFeed").value = 200
+    item(command, "peckMax_1").value = "0.4724"
+    item(command, "clearanceHeight").value = 5.0
+    item(command, "maxFeed").value = 197
+    user.press_ok(command)
+    assert same_record(saved(settings_file), DEFAULTS)
+
+
+@pytest.mark.parametrize("units, edits, members", [
+    ("in", {"clearanceHeight": 5.08}, {"clearance_height_mm": 50.8, "retract_height_mm": 0.9, "max_feed_mmpm": 5003}),
+    ("in", {"maxFeed": 200}, {"clearance_height_mm": 12.3, "retract_height_mm": 0.9, "max_feed_mmpm": 5080}),
+    ("mm", {"retractHeight": 0.17}, {"clearance_height_mm": 12.3, "retract_height_mm": 1.7000000000000002,
+                                     "max_feed_mmpm": 5003}),
+    ("mm", {"maxFeed": 4000}, {"clearance_height_mm": 12.3, "retract_height_mm": 0.9, "max_feed_mmpm": 4000}),
+], ids=["inch clearance", "inch feed", "mm retract", "mm feed"])
+def test_an_edited_height_or_feed_is_converted_and_the_others_keep_theirs(start, settings_file, units, edits,
+                                                                          members):
+    start()
+    assert machine_limits.save_settings(UNEVEN)[0]
+    host.install(units)
+    user.start_addin()
+    command = open_settings()
+    for id, value in edits.items():
+        item(command, id).value = value
+    user.press_ok(command)
+    kept = saved(settings_file)
+    assert {key: kept[key] for key in members} == members
+    assert kept["peck_depth_tiers"] == UNEVEN["peck_depth_tiers"]
+
+
+# A second tier whose inch texts are exactly those of a new row.
+LIKE_A_NEW_ROW = [{"min_dia_mm": 0.0, "max_dia_mm": 5.0, "peck_mm": 1.5},
+                  {"min_dia_mm": 0.0001, "max_dia_mm": 1000.0, "peck_mm": 2.0}]
+
+
+@pytest.mark.parametrize("clicks, tiers", [
+    ([], [(0.0, 5.0, 1.5), (0.0001, 1000.0, 2.0)]),
+    (["remove"], [(0.0, 5.0, 1.5)]),
+    (["remove", "add"], [(0.0, 5.0, 1.5), (0.0, 1000.0005, 1.999)]),
+    (["add"], [(0.0, 5.0, 1.5), (0.0, 1000.0005, 1.999), (0.0001, 1000.0, 2.0)]),
+    (["remove", "add", "remove", "add"], [(0.0, 5.0, 1.5), (0.0, 1000.0005, 1.999)]),
+], ids=["no click", "remove", "remove then add", "add", "twice"])
+def test_a_row_added_where_a_stored_tier_was_is_a_new_row(start, settings_file, clicks, tiers):
+    write_settings(settings_file, json.dumps({"peck_depth_tiers": LIKE_A_NEW_ROW}))
+    start("in")
+    command = open_settings()
+    assert rows(command) == [["0.0", "0.1969", "0.0591"], ["0.0", "39.3701", "0.0787"]]
+    for click in clicks:
+        user.click_button(command, {"add": "peckAddRowBtn", "remove": "peckRemoveRowBtn"}[click])
+    user.press_ok(command)
+    assert [(t["min_dia_mm"], t["max_dia_mm"], t["peck_mm"]) for t in saved(settings_file)["peck_depth_tiers"]] == tiers
+
+
+def test_a_new_dialog_forgets_what_the_last_one_showed(start, settings_file):
+    write_settings(settings_file, json.dumps({"peck_depth_tiers": LIKE_A_NEW_ROW}))
+    start("in")
+    open_settings()
+    write_settings(settings_file, json.dumps({"peck_depth_tiers": LIKE_A_NEW_ROW[:1]}))
+    command = open_settings()
+    user.click_button(command, "peckAddRowBtn")
+    user.press_ok(command)
+    assert [t["max_dia_mm"] for t in saved(settings_file)["peck_depth_tiers"]] == [5.0, 1000.0005]
 
 
 # -- rows ----------------------------------------------------------------------------

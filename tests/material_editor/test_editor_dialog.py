@@ -215,17 +215,88 @@ def test_a_preset_that_cannot_be_shown_reports_the_form_failure(start, user_pres
 
 # -- saving with OK ----------------------------------------------------------------
 
-@pytest.mark.parametrize("units", ["mm", "in"])
-def test_an_unchanged_save_leaves_the_file_byte_for_byte(start, user_presets, units):
+# None of these tiers comes back from its rounded inch text.
+UNEVEN_TIERS = [(2.0, 0.03), (6.0, 0.09), (12.0, 0.15)]
+UNEVEN_INCH_TEXT = "0.0787:0.00118, 0.2362:0.00354, 0.4724:0.00591"
+
+
+@pytest.mark.parametrize("units", ["mm", "in", "cm"])
+@pytest.mark.parametrize("tiers", [[(2.032, 0.0254), (12.7, 0.1524)], UNEVEN_TIERS, []],
+                         ids=["even in inches", "uneven in inches", "no tiers"])
+def test_an_unchanged_save_leaves_the_file_byte_for_byte(start, user_presets, units, tiers):
     start(units)
-    in_file = {"Mine": preset(drill_vc=155.0, tiers=[(2.032, 0.0254), (12.7, 0.1524)], tap_vc=12.5,
-                              mill_vc=152.4, fz=0.07)}
+    in_file = {"Mine": preset(drill_vc=155.0, tiers=tiers, tap_vc=12.5, mill_vc=152.4, fz=0.07),
+               "Other": preset()}
     assert materials.save_user_material_db(in_file)[0]
     before = user_presets.read_bytes()
     command = open_editor()
     user.select_item(command, "materialList", "Mine")
     user.press_ok(command)
     assert user_presets.read_bytes() == before
+
+
+@pytest.mark.parametrize("units", ["in", "cm"])
+def test_an_unchanged_built_in_is_saved_as_a_millimetre_document_saves_it(start, user_presets, units):
+    for unit in ("mm", units):
+        start(unit)
+        command = open_editor()
+        user.select_item(command, "materialList", AL6061)
+        user.press_ok(command)
+        saved = user_file(user_presets)[AL6061]["Drilling"]["fn_tiers"]
+        user_presets.unlink()
+        if unit == "mm":
+            in_millimetres = saved
+    assert saved == in_millimetres
+    assert saved[0] == [2.0, 0.03]
+
+
+@pytest.mark.parametrize("typed, tiers", [
+    ("0.0787:0.002, 0.2362:0.00354, 0.4724:0.00591", [(2.0, 0.002 * 25.4), (6.0, 0.09), (12.0, 0.15)]),
+    ("0.1:0.00118, 0.2362:0.00354, 0.4724:0.00591", [(0.1 * 25.4, 0.03), (6.0, 0.09), (12.0, 0.15)]),
+    ("0.2362:0.00354, 0.4724:0.00591", [(6.0, 0.09), (12.0, 0.15)]),
+    (" 0.4724 : 0.00591,0.0787:0.00118 ,0.2362:0.00354", UNEVEN_TIERS),
+    (UNEVEN_INCH_TEXT + ", 1.0:0.008", UNEVEN_TIERS + [(25.4, 0.008 * 25.4)]),
+    ("0.07870:0.00118, 0.2362:0.00354, 0.4724:0.00591", [(0.0787 * 25.4, 0.03), (6.0, 0.09), (12.0, 0.15)]),
+], ids=["a feed", "a diameter", "a tier removed", "reordered, blanks around", "a tier added",
+        "a diameter spelt otherwise"])
+def test_an_edited_tier_text_converts_only_the_numbers_changed(start, user_presets, typed, tiers):
+    start("in")
+    assert materials.save_user_material_db({"Mine": preset(tiers=UNEVEN_TIERS)})[0]
+    command = open_editor()
+    user.select_item(command, "materialList", "Mine")
+    assert form(command)["tiers"] == UNEVEN_INCH_TEXT
+    type_into(command, tiers=typed)
+    user.press_ok(command)
+    assert user_file(user_presets)["Mine"]["Drilling"]["fn_tiers"] == [list(t) for t in tiers]
+
+
+@pytest.mark.parametrize("stored, saved", [
+    # 1.999 and 2.0 mm both show as 0.0787 in: which one a typed 0.0787 means cannot be told.
+    ([(1.999, 0.03), (2.0, 0.04)], [(0.0787 * 25.4, 0.03), (0.0787 * 25.4, 0.04)]),
+    ([(2.0, 0.03), (4.0, 0.03)], [(2.0, 0.03), (4.0, 0.03)]),
+], ids=["two diameters shown alike", "one feed shown twice"])
+def test_a_text_shown_for_two_stored_numbers_keeps_them_only_when_equal(start, user_presets, stored, saved):
+    start("in")
+    assert materials.save_user_material_db({"Mine": preset(tiers=stored)})[0]
+    command = open_editor()
+    user.select_item(command, "materialList", "Mine")
+    user.press_ok(command)
+    assert user_file(user_presets)["Mine"]["Drilling"]["fn_tiers"] == [list(t) for t in saved]
+
+
+@pytest.mark.parametrize("after_choosing", ["clear", "prompt row"])
+def test_a_cleared_form_keeps_no_stored_tiers(start, user_presets, after_choosing):
+    start("in")
+    assert materials.save_user_material_db({"Mine": preset(tiers=UNEVEN_TIERS)})[0]
+    command = open_editor()
+    user.select_item(command, "materialList", "Mine")
+    if after_choosing == "clear":
+        user.click_button(command, "newBtn")
+    else:
+        user.select_item(command, "materialList", PROMPT)
+    type_into(command, name="Copy", tiers="0.0787:0.00118")
+    user.press_ok(command)
+    assert user_file(user_presets)["Copy"]["Drilling"]["fn_tiers"] == [[0.0787 * 25.4, 0.00118 * 25.4]]
 
 
 @pytest.mark.parametrize("units, typed, stored", [

@@ -113,3 +113,17 @@ def test_a_save_over_a_file_this_user_cannot_read_keeps_it_whole_at_every_call(s
         assert path.exists() and path.read_bytes() in (store.old_bytes, new_bytes), where
         kept = [(path.parent / name).read_bytes() for name in leftovers(path) if ".unreadable-" in name]
         assert path.read_bytes() == store.old_bytes or kept == [store.old_bytes], where
+
+
+@pytest.mark.permissions
+def test_a_file_this_user_may_neither_read_nor_write_is_refused_and_left_alone(store, appdata, monkeypatch):
+    path = in_place(store, appdata)
+    path.chmod(0)
+
+    ok, message = store.save(appdata, monkeypatch, store.new_data)
+
+    names = os.listdir(path.parent)
+    path.chmod(0o600)
+    assert not ok and "[Errno 13] Permission denied" in message, message
+    assert names == [path.name]
+    assert path.read_bytes() == store.old_bytes

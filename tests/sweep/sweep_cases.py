@@ -6,7 +6,8 @@ A case makes one member ("Class.member" as the stand-in counts it) raise,
 or answer none, from its first call on or from the last call the clean run
 made of it. The command must end in one of the messages its dialogs and
 entry points show (the catch-alls included) or quietly; no error may reach
-the host; the data folder must be as it was unless a save reported success.
+the host but those a command passes on (``Command.passes_on``); the data
+folder must be as it was unless a save reported success.
 """
 
 import os

@@ -1,7 +1,9 @@
 """Every host member a command touches, made to raise and to answer none,
 at its first call and at its last: the command ends in one of its messages
-or quietly, never crashes, hangs or lets an error reach the host, and its
-files change only through a save that succeeded.
+or quietly, never crashes or hangs, lets no error reach the host but the
+failed fetch of the application or its user interface that the input-changed
+and execute handlers pass on, and its files change only through a save that
+succeeded.
 
 Each command's cases run in an interpreter of its own (sweep_worker.py), one
 case after another, so that a crash names the case it happened in; the

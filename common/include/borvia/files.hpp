@@ -9,10 +9,15 @@ namespace borvia {
 // The file's bytes as text; raises OSError when it cannot be read.
 std::string read_whole_file(const std::string& path);
 
+// Raises the interpreter's PermissionError when an existing file at `path`
+// may not be written by this user: a rename alone would pass over it on
+// POSIX, so a replace asks first.
+void refuse_read_only_file(const std::string& path);
+
 // Writes `contents` to a new file in the same folder, flushes it to disk and
 // renames it over `path`. On any failure the new file is removed, `path` is
 // left as it was, and OSError is raised. A read-only `path` is refused, as
-// writing into it would be: a rename alone would pass over it on POSIX.
+// writing into it would be.
 void replace_file(const std::string& path, const std::string& contents);
 
 // `text` with each "\n" turned into the platform's line break (os.linesep).
