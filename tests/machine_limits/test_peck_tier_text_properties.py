@@ -5,7 +5,6 @@ millimetre document and within the shown rounding in an inch one."""
 import json
 import math
 
-import pytest
 from hypothesis import assume, given, strategies as st
 
 from testkit import user
@@ -36,11 +35,6 @@ def saved_after_ok(state, settings_file, tiers):
     user.press_ok(user.click_command(COMMAND_ID_SETTINGS))
     assert [m.title for m in state.ui.messages[shown_before:]] == ["Settings Saved"]
     return json.loads(settings_file.read_text())["peck_depth_tiers"]
-
-
-@pytest.fixture
-def settings_file(appdata):
-    return appdata / "VantrelTools" / "machine_settings.json"
 
 
 def test_millimetre_tier_texts_read_back_exactly(start, settings_file):
