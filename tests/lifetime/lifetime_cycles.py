@@ -27,10 +27,9 @@ sys.path[:0] = [str(ADDIN_DIR), str(STANDIN_DIR)]
 os.environ["APPDATA"] = tempfile.mkdtemp(prefix="borvia-lifetime-")
 
 import iso_threads  # noqa: E402
+from addin_commands import COMMAND_ID_DRILL, COMMAND_ID_MATERIAL, COMMAND_ID_SEARCH, COMMAND_ID_SETTINGS  # noqa: E402
 from testkit import host, libraries, parts, user  # noqa: E402
 
-DRILL, SEARCH, MATERIAL, SETTINGS = ("VantrelTools_Drill_v1", "VantrelTools_Search_v1", "VantrelTools_Material_v1",
-                                     "VantrelTools_Settings_v1")
 FAMILY_BOXES = ("createNormalDrillingOps", "createThreadCuttingOps", "createTappingOps", "createBoreMillingOps",
                 "createChamferOps")
 WARM_UP = 25
@@ -72,7 +71,7 @@ def start_stop_cycle():
     """Start, open and cancel every dialog, stop."""
     host.install("mm")
     user.start_addin()
-    for command_id in (DRILL, SEARCH, MATERIAL, SETTINGS):
+    for command_id in (COMMAND_ID_DRILL, COMMAND_ID_SEARCH, COMMAND_ID_MATERIAL, COMMAND_ID_SETTINGS):
         user.press_cancel(user.click_command(command_id))
     user.stop_addin()
 
@@ -82,7 +81,7 @@ def main_run(plate):
     state = host.install("mm")
     host.add_setup(state.cam, "Setup1", active=True, models=[plate])
     user.start_addin()
-    command = user.click_command(DRILL)
+    command = user.click_command(COMMAND_ID_DRILL)
     for box in FAMILY_BOXES:
         user.click_button(command, box)
     user.select_item(command, "minThreadCut", "M10x1.5")

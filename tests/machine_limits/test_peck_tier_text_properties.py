@@ -9,9 +9,9 @@ from hypothesis import assume, given, strategies as st
 
 from testkit import user
 
+from addin_commands import COMMAND_ID_SETTINGS
 from machine_settings_files import write_settings
 
-COMMAND_ID_SETTINGS = "VantrelTools_Settings_v1"
 # The tier texts show four decimals of an inch; read back they are rounded
 # to four decimals of a millimetre.
 INCH_TEXT_SLACK_MM = 25.4 * 0.00005 + 0.00005 + 1e-9
