@@ -20,7 +20,7 @@ py::object cam_context(const py::object& app) {
 
 py::object get_thread_db(const py::object& app) {
   const py::object application = py::bool_(app) ? app : borvia::host_application();
-  if (borvia::is_inch_unit(borvia::document_length_unit(application))) return py::module_::import("un_threads").attr("UN_THREAD_RANGES");
+  if (borvia::is_inch_document(application)) return py::module_::import("un_threads").attr("UN_THREAD_RANGES");
   return module_value("iso_threads").attr("ISO_THREAD_RANGES");
 }
 

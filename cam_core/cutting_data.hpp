@@ -14,8 +14,10 @@ struct MachineLimits {
   Number max_feed_mmpm;
 };
 
-// When the settings cannot be had or used: the speed stays as computed.
-inline const Number UNCAPPED = Number::whole(999999);
+// The limit that caps nothing: what a settings record without a limit
+// counts as, and what applies when the settings cannot be had or used.
+inline constexpr long long NO_LIMIT = 999999;
+inline const Number UNCAPPED = Number::whole(NO_LIMIT);
 
 // (Vc × 1000) / (π × D), rounded half to even to a whole float.
 Number spindle_speed(const Number& cutting_speed_m_per_min, double tool_dia_mm);

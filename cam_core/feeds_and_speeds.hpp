@@ -27,5 +27,4 @@ py::object feed_for_dia(py::handle fn_tiers, py::handle tool_dia_mm);
 // whatever could not be written.
 void apply_heights_from_settings(py::handle operation);
 
-
 }  // namespace cam_core

@@ -4,12 +4,6 @@
 #include "borvia/numbers.hpp"
 
 namespace cam_core {
-namespace {
-
-constexpr long long NO_SPINDLE_LIMIT = 999999;
-constexpr long long NO_FEED_LIMIT = 999999;
-
-}  // namespace
 
 py::module_ machine_limits_module() { return py::module_::import("machine_limits"); }
 
@@ -20,8 +14,8 @@ std::optional<MachineLimits> current_machine_limits() {
   return borvia::fallback_silently(
       []() -> std::optional<MachineLimits> {
         const py::object settings = current_settings();
-        const py::object rpm = settings.attr("get")("max_spindle_rpm", NO_SPINDLE_LIMIT);
-        const py::object feed = settings.attr("get")("max_feed_mmpm", NO_FEED_LIMIT);
+        const py::object rpm = settings.attr("get")("max_spindle_rpm", NO_LIMIT);
+        const py::object feed = settings.attr("get")("max_feed_mmpm", NO_LIMIT);
         return MachineLimits{Number::from(rpm, "max_spindle_rpm"), Number::from(feed, "max_feed_mmpm")};
       },
       [] { return std::optional<MachineLimits>(); });

@@ -115,24 +115,15 @@ ThreadGroups thread_milling_groups(const std::vector<py::object>& holes) {
   return groups;
 }
 
-struct Candidate {
-  py::object tool;
-  double diameter_cm;
-};
-
 // The thread mills that fit inside the thread, largest first; equal ones in
 // the query's order.
-std::vector<Candidate> fitting_thread_mills(py::handle results, double nominal_cm) {
-  std::vector<Candidate> candidates;
-  for (py::handle result : results) {
-    py::object tool = result.attr("tool");
-    const std::optional<py::object> diameter = tool_diameter(tool);
-    if (!diameter) continue;
-    const double diameter_cm = real_from(*diameter, "tool_diameter");
-    if (diameter_cm < nominal_cm) candidates.push_back({std::move(tool), diameter_cm});
+std::vector<Measured> fitting_thread_mills(py::handle results, double nominal_cm) {
+  std::vector<Measured> candidates;
+  for (Measured& mill : measured_tools(results)) {
+    if (mill.diameter_cm < nominal_cm) candidates.push_back(std::move(mill));
   }
   std::stable_sort(candidates.begin(), candidates.end(),
-                   [](const Candidate& a, const Candidate& b) { return a.diameter_cm > b.diameter_cm; });
+                   [](const Measured& a, const Measured& b) { return a.diameter_cm > b.diameter_cm; });
   return candidates;
 }
 
@@ -191,7 +182,7 @@ py::object thread_milling_ops(py::handle holes_list, py::handle setup, py::handl
                                   " mm in selected library. Skipping " + group.designation + ".");
       continue;
     }
-    const std::vector<Candidate> candidates = fitting_thread_mills(mills, group.nominal_cm);
+    const std::vector<Measured> candidates = fitting_thread_mills(mills, group.nominal_cm);
     if (candidates.empty()) {
       borvia::message_box(ui, "Warning: Found tools for Pitch " + pitch_text +
                                   " mm, but NONE are small enough to fit inside " + group.designation + " (" +

@@ -10,26 +10,6 @@
 namespace cam_core {
 namespace {
 
-// A tool held beside the diameter it was judged by.
-struct Measured {
-  py::object tool;
-  py::object diameter;
-  double diameter_cm;
-};
-
-// The query's tools that have a diameter, in the host's order.
-std::vector<Measured> measured_tools(py::handle results) {
-  std::vector<Measured> tools;
-  for (py::handle result : results) {
-    py::object tool = result.attr("tool");
-    std::optional<py::object> diameter = tool_diameter(tool);
-    if (!diameter) continue;
-    const double diameter_cm = real_from(*diameter, "tool_diameter");
-    tools.push_back({std::move(tool), std::move(*diameter), diameter_cm});
-  }
-  return tools;
-}
-
 ToolChoice choice_of(const Measured& measured) {
   return {measured.tool, measured.diameter, measured.diameter_cm};
 }
@@ -98,6 +78,18 @@ std::optional<py::object> tool_diameter(py::handle tool) {
   const py::object parameter = borvia::parameter(tool, "tool_diameter");
   if (!py::bool_(parameter)) return std::nullopt;
   return parameter.attr("value").attr("value");
+}
+
+std::vector<Measured> measured_tools(py::handle results) {
+  std::vector<Measured> tools;
+  for (py::handle result : results) {
+    py::object tool = result.attr("tool");
+    std::optional<py::object> diameter = tool_diameter(tool);
+    if (!diameter) continue;
+    const double diameter_cm = real_from(*diameter, "tool_diameter");
+    tools.push_back({std::move(tool), std::move(*diameter), diameter_cm});
+  }
+  return tools;
 }
 
 ToolChoice find_best_drill(py::handle library, py::handle target_cm, py::handle max_cm) {

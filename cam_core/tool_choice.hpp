@@ -52,6 +52,16 @@ py::object query_tools(py::handle library, const std::vector<Criterion>& criteri
 // tool has no such parameter.
 std::optional<py::object> tool_diameter(py::handle tool);
 
+// A tool held beside the diameter it was judged by.
+struct Measured {
+  py::object tool;
+  py::object diameter;  // cm, as the tool holds it
+  double diameter_cm;
+};
+
+// The tools of a query's results that have a diameter, in the host's order.
+std::vector<Measured> measured_tools(py::handle results);
+
 // The drill of exactly target_cm, else the largest drill not above max_cm
 // (target_cm when none). Never raises: any failure is no tool.
 ToolChoice find_best_drill(py::handle library, py::handle target_cm, py::handle max_cm = py::none());
@@ -59,6 +69,5 @@ ToolChoice find_best_drill(py::handle library, py::handle target_cm, py::handle 
 // The largest flat end mill not above max_dia_cm, else the library's
 // smallest flat end mill whatever its size. Never raises.
 ToolChoice find_best_endmill(py::handle library, py::handle max_dia_cm);
-
 
 }  // namespace cam_core

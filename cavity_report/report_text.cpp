@@ -22,15 +22,15 @@ constexpr char DIAMETER_SIGN[] = "\u00f8";
 
 struct SizeForm {
   bool inch;
-  std::string unit_label;
 
+  std::string unit_label() const { return inch ? "in" : "mm"; }
   double shown(double diameter_cm) const { return inch ? diameter_cm * 10.0 / 25.4 : diameter_cm * 10; }
-  std::string text(double diameter_cm) const { return borvia::fixed_text(shown(diameter_cm), inch ? 4 : 3); }
+  std::string shown_text(double shown_value) const { return borvia::fixed_text(shown_value, inch ? 4 : 3); }
+  std::string text(double diameter_cm) const { return shown_text(shown(diameter_cm)); }
 };
 
 SizeForm size_form() {
-  if (borvia::is_inch_unit(borvia::document_length_unit(borvia::host_application()))) return {true, "in"};
-  return {false, "mm"};
+  return {borvia::is_inch_document(borvia::host_application())};
 }
 
 std::string description_of(py::handle record, const SizeForm& form) {
@@ -41,7 +41,7 @@ std::string description_of(py::handle record, const SizeForm& form) {
   }
   // Joined by the interpreter, which refuses a type text that is not text.
   const py::object type_text = record["report_type_str"];
-  const py::object description = type_text + py::str(": " + sizes + " " + form.unit_label);
+  const py::object description = type_text + py::str(": " + sizes + " " + form.unit_label());
   return description.cast<std::string>();
 }
 
@@ -67,7 +67,7 @@ std::string report(py::handle all_hole_objects, const std::string& setup_name) {
   for (const auto& [description, count] : summary)
     text += "  - " + description + " : " + std::to_string(count) + " hole(s)\n";
 
-  text += "\n\nAll Unique Diameters Found (" + form.unit_label + ")\n";
+  text += "\n\nAll Unique Diameters Found (" + form.unit_label() + ")\n";
   if (diameters_cm.empty()) return text + "(None found)\n";
   std::vector<double> shown;
   for (double diameter : diameters_cm) shown.push_back(form.shown(diameter));
@@ -78,7 +78,7 @@ std::string report(py::handle all_hole_objects, const std::string& setup_name) {
   });
   for (std::size_t k = 0; k < shown.size(); ++k) {
     if (k > 0) text += ", ";
-    text += borvia::fixed_text(shown[k], form.inch ? 4 : 3);
+    text += form.shown_text(shown[k]);
   }
   return text;
 }

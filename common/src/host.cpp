@@ -20,6 +20,8 @@ py::object document_length_unit(py::handle app) {
 
 bool is_inch_unit(py::handle unit) { return unit.equal(py::str("in")); }
 
+bool is_inch_document(py::handle app) { return is_inch_unit(document_length_unit(app)); }
+
 py::object host_user_interface() { return host_application().attr("userInterface"); }
 
 UserInterface::UserInterface(std::function<py::object()> source) : source_(std::move(source)) {}

@@ -300,6 +300,17 @@ def add_thread_hole(body, x, y, window_mm, depth=None, counterbore=None, **optio
     return add_hole(body, x, y, stack, through=depth is None, **options)
 
 
+def make_hole_grid(hole_count, kinds, spacing=4.0, thickness=2.0):
+    """A square plate with ``hole_count`` holes on a grid ``spacing`` apart,
+    row after row, each cut by the next of ``kinds`` in turn: a ``kind`` is
+    ``kind(body, x, y)``, one of the hole builders above with its sizes."""
+    side = math.ceil(math.sqrt(hole_count))
+    plate = make_plate((side * spacing, side * spacing), thickness)
+    for n in range(hole_count):
+        kinds[n % len(kinds)](plate, spacing * (n % side + 0.5), spacing * (n // side + 0.5))
+    return plate
+
+
 def add_boss(body, x, y, diameter, height):
     """A cylinder standing on the top face: its wall is convex (normal away
     from its axis), with a flat cap."""

@@ -7,6 +7,7 @@ import pytest
 
 import cam_core
 from adsk.cam import Operations
+from builder_support import texts
 from testkit import host
 
 NO_APPDATA = "Error: Could not find APPDATA environment variable."
@@ -15,10 +16,6 @@ FOLDER_FAILED = "CRITICAL ERROR: Failed to create folder (as operation):\n"
 
 def local_library_folder(appdata):
     return appdata / "Autodesk" / "CAM360" / "libraries" / "Local"
-
-
-def texts(ui):
-    return [m.text for m in ui.messages]
 
 
 class TestToolLibraries:

@@ -5,9 +5,8 @@ import pytest
 
 import cavity_report
 from adsk._geometry import Cylinder
+from addin_commands import COMMAND_ID_SEARCH
 from testkit import host, parts, user
-
-COMMAND_ID_SEARCH = "VantrelTools_Search_v1"
 
 
 def open_searcher():

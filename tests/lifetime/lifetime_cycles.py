@@ -13,10 +13,10 @@ import argparse
 import ctypes
 import gc
 import json
-import math
 import os
 import sys
 import tempfile
+import time
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
@@ -26,17 +26,13 @@ from borvia_paths import ADDIN_DIR, STANDIN_DIR  # noqa: E402
 sys.path[:0] = [str(ADDIN_DIR), str(STANDIN_DIR)]
 os.environ["APPDATA"] = tempfile.mkdtemp(prefix="borvia-lifetime-")
 
-import time  # noqa: E402
-
 import iso_threads  # noqa: E402
+from addin_commands import COMMAND_ID_DRILL, COMMAND_ID_MATERIAL, COMMAND_ID_SEARCH, COMMAND_ID_SETTINGS  # noqa: E402
 from testkit import host, libraries, parts, user  # noqa: E402
 
-DRILL, SEARCH, MATERIAL, SETTINGS = ("VantrelTools_Drill_v1", "VantrelTools_Search_v1", "VantrelTools_Material_v1",
-                                     "VantrelTools_Settings_v1")
 FAMILY_BOXES = ("createNormalDrillingOps", "createThreadCuttingOps", "createTappingOps", "createBoreMillingOps",
                 "createChamferOps")
 WARM_UP = 25
-SPACING_CM = 4.0
 M8 = iso_threads.ISO_THREAD_RANGES["M8x1.25"][:2]
 M10 = iso_threads.ISO_THREAD_RANGES["M10x1.5"][:2]
 KINDS = [
@@ -64,14 +60,6 @@ def held_memory():
     return resident_pages * os.sysconf("SC_PAGE_SIZE") // 1024, len(gc.get_objects())
 
 
-def plate_of(hole_count):
-    side = math.ceil(math.sqrt(hole_count))
-    plate = parts.make_plate((side * SPACING_CM, side * SPACING_CM), 2.0)
-    for n in range(hole_count):
-        KINDS[n % len(KINDS)](plate, SPACING_CM * (n % side + 0.5), SPACING_CM * (n // side + 0.5))
-    return plate
-
-
 def write_library():
     libraries.write_library(os.environ["APPDATA"], "Shop/Tools.json", [
         libraries.spot_drill(10.0), libraries.drill(5.0), libraries.drill(6.6), libraries.drill(6.8),
@@ -83,7 +71,7 @@ def start_stop_cycle():
     """Start, open and cancel every dialog, stop."""
     host.install("mm")
     user.start_addin()
-    for command_id in (DRILL, SEARCH, MATERIAL, SETTINGS):
+    for command_id in (COMMAND_ID_DRILL, COMMAND_ID_SEARCH, COMMAND_ID_MATERIAL, COMMAND_ID_SETTINGS):
         user.press_cancel(user.click_command(command_id))
     user.stop_addin()
 
@@ -93,7 +81,7 @@ def main_run(plate):
     state = host.install("mm")
     host.add_setup(state.cam, "Setup1", active=True, models=[plate])
     user.start_addin()
-    command = user.click_command(DRILL)
+    command = user.click_command(COMMAND_ID_DRILL)
     for box in FAMILY_BOXES:
         user.click_button(command, box)
     user.select_item(command, "minThreadCut", "M10x1.5")
@@ -136,7 +124,7 @@ def main():
     write_library()
     figures = {"start_stop": repeated(arguments.cycles, start_stop_cycle)}
     with host.unrecorded():
-        plate = plate_of(arguments.holes)
+        plate = parts.make_hole_grid(arguments.holes, KINDS)
     figures["main_runs"] = repeated(arguments.runs, lambda: main_run(plate))
     figures["main_runs"]["holes"] = arguments.holes
     print(json.dumps(figures))

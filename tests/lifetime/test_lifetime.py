@@ -13,11 +13,10 @@ from pathlib import Path
 import pytest
 
 import cam_core
+from addin_commands import COMMAND_ID_DRILL, COMMAND_ID_MATERIAL, COMMAND_ID_SEARCH, COMMAND_ID_SETTINGS
 from testkit import host, libraries, parts, user
 
 CYCLES = Path(__file__).with_name("lifetime_cycles.py")
-DRILL, SEARCH, MATERIAL, SETTINGS = ("VantrelTools_Drill_v1", "VantrelTools_Search_v1", "VantrelTools_Material_v1",
-                                     "VantrelTools_Settings_v1")
 
 
 def live_handlers():
@@ -34,14 +33,14 @@ def use_every_command(state):
     plate = parts.make_plate((6.0, 4.0), 1.0)
     parts.add_hole(plate, 2.0, 2.0, [(0.68, None)], through=True)
     host.add_setup(state.cam, "Setup1", active=True, models=[plate])
-    main = user.click_command(DRILL)
+    main = user.click_command(COMMAND_ID_DRILL)
     user.click_button(main, "createNormalDrillingOps")
     user.press_ok(main)
-    user.press_ok(user.click_command(SEARCH))
-    editor = user.click_command(MATERIAL)
+    user.press_ok(user.click_command(COMMAND_ID_SEARCH))
+    editor = user.click_command(COMMAND_ID_MATERIAL)
     user.select_item(editor, "materialList", "AL6061 (Al-Mg-Si)")
     user.press_cancel(editor)
-    settings = user.click_command(SETTINGS)
+    settings = user.click_command(COMMAND_ID_SETTINGS)
     user.click_button(settings, "peckAddRowBtn")
     user.press_cancel(settings)
     return [weakref.ref(handler) for handler in cam_core._handlers]

@@ -3,7 +3,9 @@
 import machine_limits
 import pytest
 
-from machine_settings_files import DEFAULTS, defaults_with, same_record, write_settings
+from exact_records import same_record
+from machine_settings_files import write_settings
+from machine_settings_records import DEFAULTS, defaults_with
 
 
 def test_defaults_hold_whole_floats_and_ints():

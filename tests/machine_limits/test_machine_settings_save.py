@@ -8,7 +8,9 @@ import re
 import machine_limits
 import pytest
 
-from machine_settings_files import DEFAULTS, defaults_with, same_record, write_settings
+from exact_records import same_record
+from machine_settings_files import write_settings
+from machine_settings_records import DEFAULTS, defaults_with
 
 SAVED = (True, "Settings saved successfully.")
 

@@ -5,14 +5,13 @@ millimetre document and within the shown rounding in an inch one."""
 import json
 import math
 
-import pytest
 from hypothesis import assume, given, strategies as st
 
 from testkit import user
 
+from addin_commands import COMMAND_ID_SETTINGS
 from machine_settings_files import write_settings
 
-COMMAND_ID_SETTINGS = "VantrelTools_Settings_v1"
 # The tier texts show four decimals of an inch; read back they are rounded
 # to four decimals of a millimetre.
 INCH_TEXT_SLACK_MM = 25.4 * 0.00005 + 0.00005 + 1e-9
@@ -36,11 +35,6 @@ def saved_after_ok(state, settings_file, tiers):
     user.press_ok(user.click_command(COMMAND_ID_SETTINGS))
     assert [m.title for m in state.ui.messages[shown_before:]] == ["Settings Saved"]
     return json.loads(settings_file.read_text())["peck_depth_tiers"]
-
-
-@pytest.fixture
-def settings_file(appdata):
-    return appdata / "VantrelTools" / "machine_settings.json"
 
 
 def test_millimetre_tier_texts_read_back_exactly(start, settings_file):

@@ -7,16 +7,12 @@ import json
 import pytest
 from hypothesis import HealthCheck, given, settings, strategies as st
 
+from exact_records import same_record
 from store_files import STORES
 
 MATERIALS, MACHINE_LIMITS = STORES
 # Every example writes the one file again; the folder is only where it lies.
 reusing_the_folder = settings(suppress_health_check=[HealthCheck.function_scoped_fixture])
-
-
-def same(a, b):
-    """Equal values of equal types in equal order (1 is not 1.0; nan is nan)."""
-    return repr(a) == repr(b)
 
 
 names = st.text(max_size=12)
@@ -45,14 +41,14 @@ machine_settings = st.fixed_dictionaries(
 @given(data=presets)
 def test_saved_presets_load_back_the_same(appdata, monkeypatch, data):
     assert MATERIALS.save(appdata, monkeypatch, data) == (True, "Materials saved successfully.")
-    assert same(MATERIALS.load(appdata, monkeypatch), data)
+    assert same_record(MATERIALS.load(appdata, monkeypatch), data)
 
 
 @reusing_the_folder
 @given(data=machine_settings)
 def test_saved_settings_load_back_the_same(appdata, monkeypatch, data):
     assert MACHINE_LIMITS.save(appdata, monkeypatch, data) == (True, "Settings saved successfully.")
-    assert same(MACHINE_LIMITS.load(appdata, monkeypatch), data)
+    assert same_record(MACHINE_LIMITS.load(appdata, monkeypatch), data)
 
 
 @pytest.mark.parametrize("store", STORES, ids=[store.module for store in STORES])
@@ -71,7 +67,7 @@ def test_any_file_loads_without_raising(appdata, monkeypatch, capsys, store, con
     except ValueError:
         parsed = None
     if store is MATERIALS:
-        assert same(loaded, parsed if isinstance(parsed, dict) else {})
+        assert same_record(loaded, parsed if isinstance(parsed, dict) else {})
     capsys.readouterr()
 
 
@@ -88,8 +84,8 @@ def test_a_file_cut_off_anywhere_loads_as_no_file(appdata, monkeypatch, capsys, 
     loaded = store.load(appdata, monkeypatch)
 
     if kept == len(whole):
-        assert same(loaded, store.new_data)
+        assert same_record(loaded, store.new_data)
     else:
         path.unlink()
-        assert same(loaded, store.load(appdata, monkeypatch))
+        assert same_record(loaded, store.load(appdata, monkeypatch))
     capsys.readouterr()

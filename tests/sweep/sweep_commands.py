@@ -13,12 +13,9 @@ import re
 
 import iso_threads
 from adsk._app import Application
+from addin_commands import COMMAND_ID_DRILL, COMMAND_ID_MATERIAL, COMMAND_ID_SEARCH, COMMAND_ID_SETTINGS
 from testkit import host, libraries, parts, user
 
-DRILL = "VantrelTools_Drill_v1"
-SEARCH = "VantrelTools_Search_v1"
-MATERIAL = "VantrelTools_Material_v1"
-SETTINGS = "VantrelTools_Settings_v1"
 AL6061 = "AL6061 (Al-Mg-Si)"
 USER_PRESET = "Shop Alloy"
 TRACE = r"\n(?s:.+)"  # a catch-all's trace after its phase text
@@ -203,7 +200,7 @@ class MainDialog(Command):
     )
 
     def steps(self):
-        return [("open", _open(DRILL)),
+        return [("open", _open(COMMAND_ID_DRILL)),
                 ("change drilling", _click("createNormalDrillingOps")),
                 ("change thread cutting", _click("createThreadCuttingOps")),
                 ("change bore milling", _click("createBoreMillingOps")),
@@ -279,7 +276,7 @@ class MainRun(MainDialog):
         hole_commands.sweeper = hole_commands.hole_3x2 = None
 
     def steps(self):
-        return [("open", _open(DRILL))] + [
+        return [("open", _open(COMMAND_ID_DRILL))] + [
             (f"change {box}", _click(box)) for box in (
                 "createNormalDrillingOps", "createThreadCuttingOps", "createTappingOps",
                 "createBoreMillingOps", "createChamferOps")] + [
@@ -318,7 +315,7 @@ class HoleSearcher(Command):
     messages = (CREATED, EXECUTED, (r"Hole Analysis Failed:" + TRACE, None))
 
     def steps(self):
-        return [("open", _open(SEARCH)), ("ok", _ok)]
+        return [("open", _open(COMMAND_ID_SEARCH)), ("ok", _ok)]
 
 
 MATERIAL_MESSAGES = (CREATED, CHANGED, EXECUTED) + tuple((pattern, title) for pattern, title in (
@@ -349,7 +346,7 @@ class MaterialSave(Command):
     clean_titles = ("Save Complete",)
 
     def steps(self):
-        return [("open", _open(MATERIAL)),
+        return [("open", _open(COMMAND_ID_MATERIAL)),
                 ("change list", _select("materialList", AL6061)),
                 ("change speed", _type("matMillVc", "280", member="expression")),
                 ("change clear", _click("newBtn")),
@@ -364,7 +361,7 @@ class MaterialDelete(Command):
     clean_titles = ("Confirm Deletion", "Success")
 
     def steps(self):
-        return [("open", _open(MATERIAL)),
+        return [("open", _open(COMMAND_ID_MATERIAL)),
                 ("change list", _select("materialList", USER_PRESET)),
                 ("change delete", _click("deleteBtn")),
                 ("change list again", _select("materialList", AL6061))]
@@ -389,7 +386,7 @@ class MachineSettings(Command):
     ))
 
     def steps(self):
-        return [("open", _open(SETTINGS)),
+        return [("open", _open(COMMAND_ID_SETTINGS)),
                 ("change add row", _click("peckAddRowBtn")),
                 ("change remove row", _click("peckRemoveRowBtn")),
                 ("change clearance", _type("clearanceHeight", "12 mm", member="expression")),
@@ -397,4 +394,5 @@ class MachineSettings(Command):
 
 
 COMMANDS = {command.name: command for command in (
-    StartAddin(), StopAddin(), MainDialog(), MainRun(), AxisModeRun(), HoleSearcher(), MaterialSave(), MaterialDelete(), MachineSettings())}
+    StartAddin(), StopAddin(), MainDialog(), MainRun(), AxisModeRun(), HoleSearcher(), MaterialSave(),
+    MaterialDelete(), MachineSettings())}

@@ -12,6 +12,7 @@ import json
 import os
 import sys
 import tempfile
+import time
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
@@ -26,8 +27,6 @@ DATA_FOLDER = os.path.join(APPDATA, "VantrelTools")
 
 from adsk._host import RECORDER  # noqa: E402
 from testkit import host, user  # noqa: E402
-
-import time  # noqa: E402
 
 import materials  # noqa: E402
 import sweep_cases  # noqa: E402

@@ -115,8 +115,9 @@ bool guarded(const FailureMessage& message, const UserInterface& ui, Body&& body
 
 template <typename Body, typename Fallback>
 auto fallback_silently(Body&& body, Fallback&& fallback) -> decltype(body()) {
-  return handle_errors(std::forward<Body>(body),
-                       [&](const py::error_already_set&) -> decltype(body()) { return std::forward<Fallback>(fallback)(); });
+  return handle_errors(std::forward<Body>(body), [&](const py::error_already_set&) -> decltype(body()) {
+    return std::forward<Fallback>(fallback)();
+  });
 }
 
 // Returns whether the body ran through.

@@ -32,6 +32,9 @@ py::object document_length_unit(py::handle app);
 // inch thread table, inch display and inch input; every other is metric.
 bool is_inch_unit(py::handle unit);
 
+// is_inch_unit(document_length_unit(app)).
+bool is_inch_document(py::handle app);
+
 // The user interface a step reports through: one it was handed, the
 // host's own fetched only when it is asked for (by a catch-all that has a
 // failure to show), or whatever a variable of the step holds by then.
