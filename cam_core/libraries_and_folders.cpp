@@ -99,7 +99,9 @@ py::object get_folder_ops_list(const py::object& setup, const py::object& folder
 }  // namespace
 
 std::string fmt_dia(double dia_cm) {
-  if (borvia::is_inch_document(borvia::host_application())) return borvia::fixed_text(dia_cm * 10.0 / 25.4, 3) + "in";
+  if (borvia::is_inch_document(borvia::host_application())) {
+    return borvia::fixed_text(dia_cm * 10.0 / borvia::MM_PER_INCH, 3) + "in";
+  }
   return borvia::fixed_text(dia_cm * 10.0, 2) + "mm";
 }
 

@@ -24,7 +24,9 @@ struct SizeForm {
   bool inch;
 
   std::string unit_label() const { return inch ? "in" : "mm"; }
-  double shown(double diameter_cm) const { return inch ? diameter_cm * 10.0 / 25.4 : diameter_cm * 10; }
+  double shown(double diameter_cm) const {
+    return inch ? diameter_cm * 10.0 / borvia::MM_PER_INCH : diameter_cm * 10;
+  }
   std::string shown_text(double shown_value) const { return borvia::fixed_text(shown_value, inch ? 4 : 3); }
   std::string text(double diameter_cm) const { return shown_text(shown(diameter_cm)); }
 };

@@ -472,10 +472,6 @@ class Cone(Surface):
     def _transformed(self, m):
         return Cone(_point(m, self._origin), _vector(m, self._axis), self._radius, self._half_angle)
 
-    def _apex(self):
-        height = self._radius / math.tan(self._half_angle)
-        return tuple(self._o[k] + height * self._a[k] for k in range(3))
-
     def _normal_at(self, p):
         """Away from the axis, tilted towards the apex (the outward normal of a
         solid cone)."""

@@ -35,6 +35,10 @@ bool is_inch_unit(py::handle unit);
 // is_inch_unit(document_length_unit(app)).
 bool is_inch_document(py::handle app);
 
+// Millimetres in an inch: between what an inch document shows and takes and
+// the millimetres the add-in keeps.
+inline constexpr double MM_PER_INCH = 25.4;
+
 // The user interface a step reports through: one it was handed, the
 // host's own fetched only when it is asked for (by a catch-all that has a
 // failure to show), or whatever a variable of the step holds by then.
