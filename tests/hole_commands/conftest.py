@@ -8,18 +8,16 @@ import textwrap
 
 import pytest
 
-from adsk._host import RECORDER
+from addin_fixtures import start, user_presets  # noqa: F401
 from borvia_paths import ADDIN_DIR, STANDIN_DIR
-from testkit import host, libraries, user
+from testkit import libraries
 
 
 @pytest.fixture
-def materials(tmp_path, monkeypatch):
+def materials(user_presets):
     """The materials module, reading its user presets from this test's folder
     (where there are none until a test writes them)."""
-    module = importlib.import_module("materials")
-    monkeypatch.setattr(module, "USER_MATERIALS_PATH", str(tmp_path / "User_Materials.json"))
-    return module
+    return importlib.import_module("materials")
 
 
 @pytest.fixture
@@ -37,21 +35,6 @@ def library(appdata):
     """One local tool library, so that the main dialog builds completely."""
     libraries.write_library(appdata, "Shop/Drills.json", [libraries.drill(6.8)])
     return appdata
-
-
-@pytest.fixture
-def start(materials, cam_core):
-    """start(units="mm", **install options): a host with a document in that
-    unit and the add-in started in it; stopped again after the test."""
-
-    def start_in(units="mm", **options):
-        state = host.install(units, **options)
-        user.start_addin()
-        return state
-
-    yield start_in
-    RECORDER.clear_faults()
-    user.stop_addin()
 
 
 @pytest.fixture
