@@ -1,11 +1,7 @@
 """What the command handler tests share besides fixtures."""
 
+from addin_commands import COMMAND_ID_DRILL
 from testkit import user
-
-COMMAND_ID_DRILL = "VantrelTools_Drill_v1"
-COMMAND_ID_SEARCH = "VantrelTools_Search_v1"
-COMMAND_ID_MATERIAL = "VantrelTools_Material_v1"
-COMMAND_ID_SETTINGS = "VantrelTools_Settings_v1"
 
 
 class FakeDialogModule:
@@ -50,11 +46,6 @@ def run_main_command(ticks=(), selections=None, texts=None):
         command.commandInputs.itemById(input_id).value = text
     user.press_ok(command)
     return command
-
-
-def messages(state):
-    """(text, title) of every message box shown."""
-    return [(message.text, message.title) for message in state.ui.messages]
 
 
 def folder_tree(operations):

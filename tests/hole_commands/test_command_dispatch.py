@@ -8,8 +8,8 @@ import pytest
 from adsk._host import HostError
 from testkit import host, user
 
-from hole_commands_helpers import (COMMAND_ID_DRILL, COMMAND_ID_MATERIAL, COMMAND_ID_SEARCH,
-                                   COMMAND_ID_SETTINGS, FakeDialogModule, input_ids)
+from addin_commands import COMMAND_ID_DRILL, COMMAND_ID_MATERIAL, COMMAND_ID_SEARCH, COMMAND_ID_SETTINGS
+from hole_commands_helpers import FakeDialogModule, input_ids
 
 DIALOG_MODULES = ("hole_searcher", "manage_materials", "machine_settings")
 

@@ -6,7 +6,7 @@ import json
 
 import pytest
 
-from hole_commands_helpers import COMMAND_ID_MATERIAL, COMMAND_ID_SEARCH, COMMAND_ID_SETTINGS
+from addin_commands import COMMAND_ID_MATERIAL, COMMAND_ID_SEARCH, COMMAND_ID_SETTINGS
 
 # module -> the name hole_commands binds it under
 OPTIONAL = {

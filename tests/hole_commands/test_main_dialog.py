@@ -10,7 +10,8 @@ import un_threads
 from adsk._ui import StringValueCommandInput
 from testkit import host, libraries, user
 
-from hole_commands_helpers import COMMAND_ID_DRILL, input_ids
+from addin_commands import COMMAND_ID_DRILL
+from hole_commands_helpers import input_ids
 
 NO_PRESETS = "CRITICAL: Failed to load 'materials' or Material DB is empty."
 NO_LIBRARIES = ("CRITICAL: No Local Tool Libraries (.json) found.\nPlease check your library path:\n"

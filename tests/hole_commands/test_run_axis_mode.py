@@ -8,7 +8,8 @@ import pytest
 from adsk.core import LOG
 from testkit import host, libraries, parts
 
-from hole_commands_helpers import folder_tree, input_ids, messages, run_main_command
+from addin_commands import messages
+from hole_commands_helpers import folder_tree, input_ids, run_main_command
 
 DRILLING = "createNormalDrillingOps"
 TAPPING = "createTappingOps"

@@ -8,7 +8,8 @@ from adsk.cam import ToolQuery
 from adsk.core import LOG, ObjectCollection
 from testkit import host, libraries, parts
 
-from hole_commands_helpers import folder_tree, messages, run_main_command
+from addin_commands import messages
+from hole_commands_helpers import folder_tree, run_main_command
 
 DRILLING = "createNormalDrillingOps"
 TAPPING = "createTappingOps"

@@ -6,7 +6,8 @@ import pytest
 from adsk.core import LOG
 from testkit import host, libraries, parts
 
-from hole_commands_helpers import folder_tree, messages, run_main_command
+from addin_commands import messages
+from hole_commands_helpers import folder_tree, run_main_command
 
 DRILLING = "createNormalDrillingOps"
 TAPPING = "createTappingOps"

@@ -8,7 +8,8 @@ import pytest
 from adsk.core import LOG
 from testkit import host, libraries, parts
 
-from hole_commands_helpers import messages, run_main_command
+from addin_commands import messages
+from hole_commands_helpers import run_main_command
 
 DRILLING = "createNormalDrillingOps"
 TAPPING = "createTappingOps"
@@ -149,7 +150,7 @@ REFUSALS = [
 def test_a_failed_step_shows_its_message_and_ends_the_run(ready, builders, materials, monkeypatch, cam_core,
                                                           change, setup_options, message):
     from testkit import user
-    from hole_commands_helpers import COMMAND_ID_DRILL
+    from addin_commands import COMMAND_ID_DRILL
 
     state = ready(**setup_options)
     command = user.click_command(COMMAND_ID_DRILL)
@@ -284,7 +285,7 @@ def test_recognition_gets_the_setup_its_models_and_fixtures_as_a_plain_list(read
 @pytest.mark.parametrize("missing", ["materialPreset", "toolLibrary"])
 def test_a_dialog_entry_missing_ends_in_the_catch_all(ready, builders, cam_core, missing):
     from testkit import user
-    from hole_commands_helpers import COMMAND_ID_DRILL
+    from addin_commands import COMMAND_ID_DRILL
 
     state = ready()
     command = user.click_command(COMMAND_ID_DRILL)
@@ -311,7 +312,7 @@ EARLY_STOPS = [
 def test_ok_on_a_dialog_that_stopped_early(start, appdata, builders, materials, monkeypatch, with_library,
                                            presets_at_build, presets_on_ok, trace_end):
     from testkit import user
-    from hole_commands_helpers import COMMAND_ID_DRILL
+    from addin_commands import COMMAND_ID_DRILL
 
     if with_library:
         libraries.write_library(appdata, "Shop/Drills.json", [libraries.drill(6.8)])
@@ -341,7 +342,7 @@ def test_ok_on_a_dialog_that_stopped_early(start, appdata, builders, materials, 
 ])
 def test_a_drop_down_without_a_selected_item_ends_in_the_catch_all(ready, builders, drop_down, ticks):
     from testkit import user
-    from hole_commands_helpers import COMMAND_ID_DRILL
+    from addin_commands import COMMAND_ID_DRILL
 
     state = ready()
     command = user.click_command(COMMAND_ID_DRILL)

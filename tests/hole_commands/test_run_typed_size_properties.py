@@ -7,7 +7,8 @@ import math
 import pytest
 from hypothesis import example, given, strategies as st
 
-from hole_commands_helpers import messages, run_main_command
+from addin_commands import messages
+from hole_commands_helpers import run_main_command
 from test_run_inputs import BORE, bore_call, plate_with_a_hole
 from testkit import host
 

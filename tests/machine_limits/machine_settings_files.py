@@ -1,8 +1,4 @@
-"""Writing a settings file and comparing records exactly, shared by the machine_limits tests."""
-
-# The folder's tests take these from here.
-from exact_records import same_record  # noqa: F401
-from machine_settings_records import DEFAULTS, defaults_with  # noqa: F401
+"""Writing a settings file as it is given, shared by the machine_limits tests."""
 
 
 def write_settings(path, contents):

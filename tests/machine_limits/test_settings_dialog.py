@@ -2,7 +2,6 @@
 each document unit, Add and Remove Row, the refusals on OK and the save."""
 
 import json
-import os
 
 import pytest
 
@@ -10,24 +9,16 @@ import machine_limits
 from adsk._ui import StringValueCommandInput, TableCommandInput
 from testkit import host, user
 
-from machine_settings_files import DEFAULTS, same_record, write_settings
-
-COMMAND_ID_SETTINGS = "VantrelTools_Settings_v1"
+from addin_commands import COMMAND_ID_SETTINGS, item, messages
+from exact_records import same_record
+from machine_settings_files import write_settings
+from machine_settings_records import DEFAULTS
 MM_ROWS = [["0.0", "5.0", "1.5"], ["5.01", "12.0", "3.0"], ["12.01", "999.0", "5.0"]]
 INCH_ROWS = [["0.0", "0.1969", "0.0591"], ["0.1972", "0.4724", "0.1181"], ["0.4728", "39.3307", "0.1969"]]
 
 
-@pytest.fixture
-def settings_file(appdata):
-    return appdata / "VantrelTools" / "machine_settings.json"
-
-
 def open_settings():
     return user.click_command(COMMAND_ID_SETTINGS)
-
-
-def item(command, id):
-    return command.commandInputs.itemById(id)
 
 
 def rows(command):
@@ -41,10 +32,6 @@ def set_row(command, index, texts):
     for prefix, text in zip(("peckMin_", "peckMax_", "peckVal_"), texts):
         if text is not None:
             item(command, f"{prefix}{index}").value = text
-
-
-def messages(state):
-    return [(m.text, m.title) for m in state.ui.messages]
 
 
 def saved(settings_file):

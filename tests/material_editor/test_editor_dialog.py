@@ -9,9 +9,9 @@ import material_editor
 import materials
 from adsk.core import DialogResults, DropDownStyles, MessageBoxButtonTypes
 from adsk._ui import StringValueCommandInput
+from addin_commands import COMMAND_ID_MATERIAL, item, messages
 from testkit import host, user
 
-COMMAND_ID_MATERIAL = "VantrelTools_Material_v1"
 PROMPT = "--- Select Material to Edit ---"
 AL6061 = "AL6061 (Al-Mg-Si)"
 FORM = ["matName", "matSource", "matDrillVc", "matDrillFnTiers", "fnTiersHelp", "matTapVc", "matMillVc",
@@ -26,10 +26,6 @@ INCH_HELP = ("<b>Feed Tiers Format: (Max_Dia:Feed)</b><br>Separate pairs with co
 
 def open_editor():
     return user.click_command(COMMAND_ID_MATERIAL)
-
-
-def item(command, id):
-    return command.commandInputs.itemById(id)
 
 
 def list_names(command):
@@ -50,10 +46,6 @@ def form(command):
 NEW_FORM = {"name": ("", False), "source": "Source: New Custom Material", "drill": "0 m/min",
             "tiers": "2:0.03, 4:0.06, 10:0.14", "tap": "0 m/min", "mill": "0 m/min", "fz": "0 mm",
             "delete": False}
-
-
-def messages(state):
-    return [(m.text, m.title) for m in state.ui.messages]
 
 
 def confirmation(name):
