@@ -100,7 +100,7 @@ void add_thread_range_lists(py::handle inputs, const UnitVariant& variant) {
 std::string bore_minimum_text(const UnitVariant& variant) {
   py::object bore_min_mm = cam_core_value("BORE_MIN_DIA_MM");
   if (!variant.inch) return borvia::number_text(bore_min_mm);
-  return borvia::number_text(borvia::round_to(bore_min_mm.cast<double>() / 25.4, 3));
+  return borvia::number_text(borvia::round_to(bore_min_mm.cast<double>() / borvia::MM_PER_INCH, 3));
 }
 
 // Each check box and the inputs it shows while ticked.

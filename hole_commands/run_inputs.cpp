@@ -106,7 +106,7 @@ ThreadCutWindow thread_cut_window(py::handle ui, const RunOptions& options) {
 
 struct SizeUnit {
   bool inch;
-  double to_mm(double size) const { return inch ? size * 25.4 : size; }
+  double to_mm(double size) const { return inch ? size * borvia::MM_PER_INCH : size; }
 };
 
 // A typed size in millimetres, read in the interpreter's float syntax (a

@@ -10,7 +10,6 @@
 namespace machine_limits {
 namespace {
 
-constexpr double MM_PER_INCH = 25.4;
 constexpr int TIER_DECIMALS = 4;
 constexpr const char* INFO_TEXT =
     "<b>Note:</b><br>These settings will be applied to all CAM operations.<br>Heights are measured from Stock Top.";
@@ -23,7 +22,7 @@ py::object shown_settings() { return module_value("_shown_settings"); }
 std::string tier_text(py::handle stored_mm, bool inch) {
   const double mm = borvia::real_value(stored_mm);
   if (!inch) return borvia::number_text(stored_mm);
-  return borvia::number_text(borvia::round_to(mm / MM_PER_INCH, TIER_DECIMALS));
+  return borvia::number_text(borvia::round_to(mm / borvia::MM_PER_INCH, TIER_DECIMALS));
 }
 
 void add_height(py::handle group, const char* id, const char* caption, py::handle stored_mm,
@@ -44,7 +43,7 @@ void add_limits(py::handle group, py::handle settings, const DialogUnits& units)
   const py::object stored_feed = settings["max_feed_mmpm"];
   const std::string label = "Max Feed Rate (" + units.label + "/min)";
   const py::object shown_feed =
-      units.inch ? py::object(borvia::round_whole(borvia::real_value(stored_feed) / MM_PER_INCH)) : stored_feed;
+      units.inch ? py::object(borvia::round_whole(borvia::real_value(stored_feed) / borvia::MM_PER_INCH)) : stored_feed;
   if (units.inch)
     children.attr("addIntegerSpinnerCommandInput")("maxFeed", label, 4, 2400, 4, shown_feed);
   else

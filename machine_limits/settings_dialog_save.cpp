@@ -14,7 +14,6 @@
 namespace machine_limits {
 namespace {
 
-constexpr double MM_PER_INCH = 25.4;
 constexpr int TIER_DECIMALS = 4;
 constexpr const char* SAVE_FAILED_TEXT = "Failed to save settings:\n{}";
 constexpr const char* VALIDATION_TITLE = "Validation Error";
@@ -51,7 +50,7 @@ std::optional<double> tier_number(py::handle text) {
 double tier_mm(const std::string& id, py::handle text, double typed, bool inch) {
   const py::object kept = kept_value(id, text);
   if (!kept.is_none()) return kept.cast<double>();
-  return inch ? borvia::round_to(typed * MM_PER_INCH, TIER_DECIMALS) : typed;
+  return inch ? borvia::round_to(typed * borvia::MM_PER_INCH, TIER_DECIMALS) : typed;
 }
 
 // A height in millimetres from its input's centimetres, the stored value
@@ -102,7 +101,7 @@ py::object tier_list(std::vector<Tier> tiers) {
 }
 
 std::string saved_message(py::handle settings, const DialogUnits& units) {
-  const double scale = units.inch ? MM_PER_INCH : 1.0;
+  const double scale = units.inch ? borvia::MM_PER_INCH : 1.0;
   const auto shown = [&](const char* key, int decimals) {
     return borvia::fixed_text(borvia::real_value(settings[key]) / scale, decimals);
   };
@@ -124,7 +123,7 @@ bool save_from(py::handle inputs, py::handle ui) {
   const py::object feed_value = feed.attr("value");
   py::object feed_mmpm = kept_value("maxFeed", feed_value);
   if (feed_mmpm.is_none())
-    feed_mmpm = units.inch ? py::object(borvia::round_whole(borvia::real_value(feed_value) * MM_PER_INCH))
+    feed_mmpm = units.inch ? py::object(borvia::round_whole(borvia::real_value(feed_value) * borvia::MM_PER_INCH))
                            : feed_value;
 
   std::vector<Tier> tiers = read_tiers(inputs, ui, units.inch);

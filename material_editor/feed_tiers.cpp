@@ -16,7 +16,6 @@
 namespace material_editor {
 namespace {
 
-constexpr double MM_PER_INCH = 25.4;
 constexpr const char* FORMAT_ERROR_TEXT = "ERROR_FORMATTING";
 constexpr const char* EXAMPLE_TEXT = "\n\nExample: 2:0.03, 4:0.06, 10:0.14";
 
@@ -73,7 +72,7 @@ TypedNumber typed_number(py::handle part) {
 // A typed number in millimetres: its stored value while it reads as shown.
 double millimetres(const TypedNumber& typed, const ShownNumbers& shown, bool from_inch) {
   if (const std::optional<double> stored = shown.stored_for(typed.text)) return *stored;
-  return from_inch ? typed.value * MM_PER_INCH : typed.value;
+  return from_inch ? typed.value * borvia::MM_PER_INCH : typed.value;
 }
 
 Tier parse_segment(py::handle segment, bool from_inch, const ShownTiers& shown) {
