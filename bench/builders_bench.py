@@ -25,19 +25,13 @@ import argparse
 import gc
 import math
 import os
-import sys
 import tempfile
-import time
-from pathlib import Path
 
-PROJECT_DIR = Path(__file__).resolve().parent.parent
-ADDIN_DIR = Path(os.environ.get("BORVIA_ADDIN_DIR", PROJECT_DIR / "build" / "Borvia"))
-sys.path[:0] = [str(ADDIN_DIR), str(PROJECT_DIR / "standin")]
+from bench_host import bookkeeping_per_call, recorded
+
 os.environ["APPDATA"] = tempfile.mkdtemp(prefix="borvia-bench-")
 
-import adsk.cam  # noqa: E402
 import adsk.core  # noqa: E402
-from adsk._host import RECORDER  # noqa: E402
 from adsk.core import LOG  # noqa: E402
 from testkit import host, libraries as lib, parts  # noqa: E402
 
@@ -73,11 +67,7 @@ KINDS = [
 
 
 def build_plate(hole_count):
-    side = math.ceil(math.sqrt(hole_count))
-    plate = parts.make_plate((side * SPACING_CM, side * SPACING_CM), 1.0)
-    for n in range(hole_count):
-        KINDS[n % len(KINDS)](plate, SPACING_CM * (n % side + 0.5), SPACING_CM * (n // side + 0.5))
-    return plate
+    return parts.make_hole_grid(hole_count, KINDS, spacing=SPACING_CM, thickness=1.0)
 
 
 def families(records):
@@ -394,28 +384,6 @@ class StepsAsWritten:
 
 
 # -- runs ------------------------------------------------------------------------------
-
-def recorded(run):
-    """(result, seconds, seconds inside the stand-in, calls by member)."""
-    RECORDER.counts.clear()
-    RECORDER.seconds = 0.0
-    start = time.perf_counter()
-    result = run()
-    elapsed = time.perf_counter() - start
-    return result, elapsed, RECORDER.seconds, dict(RECORDER.counts)
-
-
-def bookkeeping_per_call():
-    """Seconds the stand-in spends counting one call, outside the time it
-    reports as its own: part of every figure "outside the stand-in"."""
-    point = adsk.core.Point3D.create(1.0, 2.0, 3.0)
-    reads = 200_000
-    _, elapsed, inside, _ = recorded(lambda: [point.x for _ in range(reads)])
-    start = time.perf_counter()
-    [point._x for _ in range(reads)]  # the loop alone, not counted
-    loop = time.perf_counter() - start
-    return max(0.0, elapsed - inside - loop) / reads
-
 
 def fingerprint(operations):
     """Names, tools and parameter writes of operations, faces by position."""

@@ -21,18 +21,12 @@ thread match against tables of growing size.
 import argparse
 import gc
 import math
-import os
-import sys
 import time
-from pathlib import Path
 
-PROJECT_DIR = Path(__file__).resolve().parent.parent
-ADDIN_DIR = Path(os.environ.get("BORVIA_ADDIN_DIR", PROJECT_DIR / "build" / "Borvia"))
-sys.path[:0] = [str(ADDIN_DIR), str(PROJECT_DIR / "standin"), str(PROJECT_DIR / "build" / "probes")]
+from bench_host import bookkeeping_per_call, recorded
 
 import adsk.core  # noqa: E402
 import adsk.fusion  # noqa: E402
-from adsk._host import RECORDER  # noqa: E402
 from testkit import host, parts  # noqa: E402
 
 import cam_core  # noqa: E402
@@ -167,28 +161,10 @@ def accessible(top_centre, entry_dir, bodies, obstacles):
 
 # -- runs ----------------------------------------------------------------------
 
-def recorded(run, cold=False):
-    """(result, seconds, seconds inside the stand-in, calls by member)."""
-    if cold:
-        CACHE_FLUSH[:] = bytes(len(CACHE_FLUSH))
-    RECORDER.counts.clear()
-    RECORDER.seconds = 0.0
-    start = time.perf_counter()
-    result = run()
-    elapsed = time.perf_counter() - start
-    return result, elapsed, RECORDER.seconds, dict(RECORDER.counts)
-
-
-def bookkeeping_per_call():
-    """Seconds the stand-in spends counting one call, outside the time it
-    reports as its own: part of every figure "outside the stand-in"."""
-    point = adsk.core.Point3D.create(1.0, 2.0, 3.0)
-    reads = 200_000
-    _, elapsed, inside, _ = recorded(lambda: [point.x for _ in range(reads)])
-    plain = time.perf_counter()
-    [point._x for _ in range(reads)]  # the loop alone, not counted
-    loop = time.perf_counter() - plain
-    return max(0.0, elapsed - inside - loop) / reads
+def recorded_cold(run):
+    """recorded(run), begun with the processor's caches emptied."""
+    CACHE_FLUSH[:] = bytes(len(CACHE_FLUSH))
+    return recorded(run)
 
 
 def bench(hole_count, body_count, collect_part, repeat):
@@ -209,7 +185,7 @@ def bench(hole_count, body_count, collect_part, repeat):
         # The fastest of a few runs, since the machine's other work only ever
         # adds; each starts with cold caches, as a plate of 5,000 holes does
         # whatever came before it.
-        records, elapsed, inside, calls = min((recorded(recognise, cold=True) for _ in range(repeat)),
+        records, elapsed, inside, calls = min((recorded_cold(recognise) for _ in range(repeat)),
                                               key=lambda run: run[1])
         written, _, _, written_calls = recorded(lambda: steps_as_written(models, z_axis, to_wcs, []))
     finally:

@@ -16,17 +16,14 @@ complete at its first poll, so the polling figure is the run's own cost.
 
 import argparse
 import gc
-import math
 import os
 import shutil
-import sys
 import tempfile
 import time
 from pathlib import Path
 
-PROJECT_DIR = Path(__file__).resolve().parent.parent
-ADDIN_DIR = Path(os.environ.get("BORVIA_ADDIN_DIR", PROJECT_DIR / "build" / "Borvia"))
-sys.path[:0] = [str(ADDIN_DIR), str(PROJECT_DIR / "standin")]
+from bench_host import PROJECT_DIR
+
 os.environ["APPDATA"] = tempfile.mkdtemp(prefix="borvia-bench-")
 
 import adsk.cam  # noqa: E402
@@ -53,11 +50,7 @@ KINDS = [
 
 
 def build_plate(hole_count):
-    side = math.ceil(math.sqrt(hole_count))
-    plate = parts.make_plate((side * SPACING_CM, side * SPACING_CM), 2.0)
-    for n in range(hole_count):
-        KINDS[n % len(KINDS)](plate, SPACING_CM * (n % side + 0.5), SPACING_CM * (n // side + 0.5))
-    return plate
+    return parts.make_hole_grid(hole_count, KINDS, spacing=SPACING_CM, thickness=2.0)
 
 
 class StageClock:

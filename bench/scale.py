@@ -23,6 +23,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
+import bench_host  # noqa: E402
 import builders_bench  # noqa: E402
 import recognition_bench  # noqa: E402
 import run_bench  # noqa: E402
@@ -37,7 +38,7 @@ CHAMFER_SPOT_DRILL_CM = 1.0
 
 
 def recognition(sizes, repeat):
-    recognition_bench.BOOKKEEPING_S = recognition_bench.bookkeeping_per_call()
+    recognition_bench.BOOKKEEPING_S = bench_host.bookkeeping_per_call()
     per_hole = {}
     for size in sizes:
         result = recognition_bench.bench(size, 1, False, repeat)
@@ -51,7 +52,7 @@ def recognition(sizes, repeat):
 
 
 def builders(sizes, repeat):
-    bookkeeping_s = builders_bench.bookkeeping_per_call()
+    bookkeeping_s = bench_host.bookkeeping_per_call()
     per_hole = {}
     for size in sizes:
         result = builders_bench.bench(size, repeat, bookkeeping_s)
@@ -78,9 +79,9 @@ def run_steps_as_written(cam_core, plate):
         spot_drill = builders_bench.query(library, ("tool_type", "spot drill"),
                                           ("tool_diameter", CHAMFER_SPOT_DRILL_CM))[0].tool
     preset = builders_bench.materials.get_merged_material_db()[builders_bench.PRESET]
-    written = Counter(recognition_bench.recorded(
+    written = Counter(bench_host.recorded(
         lambda: recognition_bench.steps_as_written(setup.models, z_axis, to_wcs, []))[3])
-    written.update(builders_bench.recorded(lambda: builders_bench.run_builders(
+    written.update(bench_host.recorded(lambda: builders_bench.run_builders(
         builders_bench.StepsAsWritten, setup, library, preset, state.ui, builders_bench.families(records),
         spot_drill))[3])
     return written
@@ -122,7 +123,7 @@ def main():
     parser.add_argument("--sizes", type=int, nargs="+", default=[100, 1_000, 5_000])
     parser.add_argument("--repeat", type=int, default=3, help="runs per size; the fastest counts")
     parser.add_argument("--calls", action="store_true", help="the whole run's host calls per hole by member")
-    parser.add_argument("--library", default=str(run_bench.PROJECT_DIR / "tools" / "demo" / "sample_tools.json"),
+    parser.add_argument("--library", default=str(bench_host.PROJECT_DIR / "tools" / "demo" / "sample_tools.json"),
                         help="the whole run's tool library (default: the demo's sample library)")
     arguments = parser.parse_args()
     results = {}
