@@ -408,7 +408,7 @@ def fingerprint(operations):
     adds = {id(e["operation"]): e["input"] for e in LOG.of("add")}
     def value(v):
         return v if isinstance(v, str) else tuple(f.entityToken for f in v)
-    return [(op.name, op.tool.name, [(n, value(v)) for n, v in adds[id(op)].parameter_writes + op.parameter_writes])
+    return [(op.name, op.tool.description, [(n, value(v)) for n, v in adds[id(op)].parameter_writes + op.parameter_writes])
             for op in operations]
 
 
@@ -425,7 +425,7 @@ def bench(hole_count, repeat):
                                                      state.ui, [])
     assert records and len(records) == hole_count, "the plate's holes were not all recognised"
     holes = families(records)
-    spot_drill = cam_core._find_best_drill(library, CHAMFER_SPOT_DRILL_MM / 10.0)[0] or library._tools[0]
+    spot_drill = cam_core._find_best_drill(library, CHAMFER_SPOT_DRILL_MM / 10.0)[0] or library.item(0)
 
     def fresh_setup(name):
         return host.add_setup(state.cam, name, models=[plate])

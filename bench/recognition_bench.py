@@ -156,6 +156,10 @@ def accessible(top_centre, entry_dir, bodies, obstacles):
     offset.scaleBy(0.01)
     start.translateBy(offset)
     for body in bodies:
+        # A proxy body is searched in its occurrence's coordinates; the
+        # benchmark's bodies are native.
+        if body.assemblyContext:
+            raise ValueError("the benchmark builds native bodies only")
         if body.parentComponent.findBRepUsingRay(start, direction, face_type).count > 0:
             return False
     return not obstacles  # the benchmark's setups have no fixtures

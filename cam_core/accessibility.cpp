@@ -56,12 +56,19 @@ std::vector<py::object> expand_obstacles(py::handle obstacles, py::handle occurr
   return expanded;
 }
 
+// A body's whole component is searched; a proxy body (one seen through an
+// occurrence) in that occurrence's coordinates, since the ray is in the
+// assembly's frame and the search in the component's own.
+bool body_blocks(py::handle body, const Ray& ray) {
+  const py::object context = body.attr("assemblyContext");
+  if (borvia::truthy(context)) return meets_face_through(context, body, "parentComponent", ray);
+  return meets_face(body.attr("parentComponent"), ray.start, ray.direction, ray.face_type);
+}
+
 bool obstacle_blocks(py::handle item, py::handle occurrence_type, py::handle body_type, const Ray& ray) {
   if (py::isinstance(item, occurrence_type)) return meets_face_through(item, item, "component", ray);
   if (!py::isinstance(item, body_type)) return false;
-  const py::object context = item.attr("assemblyContext");
-  if (borvia::truthy(context)) return meets_face_through(context, item, "parentComponent", ray);
-  return meets_face(item.attr("parentComponent"), ray.start, ray.direction, ray.face_type);
+  return body_blocks(item, ray);
 }
 
 bool test_accessibility(py::handle top_center_pt, py::handle entry_dir, py::handle all_bodies,
@@ -78,7 +85,7 @@ bool test_accessibility(py::handle top_center_pt, py::handle entry_dir, py::hand
   ray.start.attr("translateBy")(offset);
 
   for (py::handle body : all_bodies) {
-    if (meets_face(body.attr("parentComponent"), ray.start, ray.direction, ray.face_type)) return false;
+    if (body_blocks(body, ray)) return false;
   }
   if (!borvia::truthy(obstacles)) return true;
 

@@ -47,7 +47,7 @@ py::object chamfer_ops(py::handle holes_list, py::handle spot_drill, py::handle 
   const std::optional<py::object> diameter = tool_diameter(spot_drill);
   if (!diameter) {
     borvia::message_box(ui, "Error: Could not read tool_diameter from Chamfer tool '" +
-                                py::str(spot_drill.attr("name")).cast<std::string>() + "'.");
+                                py::str(spot_drill.attr("description")).cast<std::string>() + "'.");
     return created;
   }
   const double spot_drill_dia_cm = real_from(*diameter, "tool_diameter");

@@ -23,7 +23,9 @@ constexpr char FROM_STOCK_TOP[] = "'from stock top'";
 constexpr double DEFAULT_CLEARANCE_MM = 50.0;
 constexpr double DEFAULT_RETRACT_MM = 10.0;
 
-std::string tool_name(py::handle tool) { return py::str(tool.attr("name")).cast<std::string>(); }
+// A library tool has no name of its own: its description is what the
+// user sees in the library.
+std::string tool_name(py::handle tool) { return py::str(tool.attr("description")).cast<std::string>(); }
 
 std::string missing_diameter_text(py::handle tool) {
   return "Error: Tool '" + tool_name(tool) + "' is missing 'tool_diameter' parameter.";

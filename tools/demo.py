@@ -90,7 +90,7 @@ def show_operations(setup):
                 print(f"{indent}[{item.name}]")
                 show(item.operations, indent + "  ")
                 continue
-            tool = item.tool.name if item.tool is not None else "no tool"
+            tool = item.tool.description if item.tool is not None else "no tool"
             print(f"{indent}{item.name}  ({item.strategy}, tool: {tool})")
             for name in KEY_PARAMETERS:
                 parameter = item.parameters.itemByName(name)

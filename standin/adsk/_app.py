@@ -177,7 +177,7 @@ class ObjectCollection(HostCollection):
         return True
 
     def contains(self, item):
-        return any(x is item for x in self._items)
+        return any(x == item for x in self._items)
 
 
 @host_class

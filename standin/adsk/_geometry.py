@@ -282,6 +282,14 @@ class Matrix3D:
         return True
 
 
+def _point(matrix, point):
+    return Point3D(*matrix._apply_point(point._xyz()))
+
+
+def _vector(matrix, vector):
+    return Vector3D(*matrix._apply_vector(vector._xyz()))
+
+
 # -- curves ---------------------------------------------------------------------
 
 @host_class
@@ -306,6 +314,9 @@ class Line3D(Curve3D):
     startPoint = stored("_start")
     endPoint = stored("_end")
 
+    def _transformed(self, m):
+        return Line3D(_point(m, self._start), _point(m, self._end))
+
 
 @host_class
 class Circle3D(Curve3D):
@@ -323,6 +334,9 @@ class Circle3D(Curve3D):
     center = stored("_center")
     normal = stored("_normal")
     radius = stored("_radius")
+
+    def _transformed(self, m):
+        return Circle3D(_point(m, self._center), _vector(m, self._normal), self._radius)
 
 
 @host_class
@@ -346,6 +360,10 @@ class Arc3D(Curve3D):
     radius = stored("_radius")
     startAngle = stored("_start")
     endAngle = stored("_end")
+
+    def _transformed(self, m):
+        return Arc3D(_point(m, self._center), _vector(m, self._normal), _vector(m, self._reference),
+                     self._radius, self._start, self._end)
 
 
 # -- surfaces -------------------------------------------------------------------
@@ -377,6 +395,9 @@ class Plane(Surface):
     origin = stored("_origin")
     normal = stored("_normal_vector")
 
+    def _transformed(self, m):
+        return Plane(_point(m, self._origin), _vector(m, self._normal_vector))
+
     def _normal_at(self, p):
         return self._n
 
@@ -397,6 +418,9 @@ class Cylinder(Surface):
     origin = stored("_origin")
     axis = stored("_axis")
     radius = stored("_radius")
+
+    def _transformed(self, m):
+        return Cylinder(_point(m, self._origin), _vector(m, self._axis), self._radius)
 
     def _normal_at(self, p):
         """Away from the axis."""
@@ -423,6 +447,9 @@ class Cone(Surface):
     axis = stored("_axis")
     radius = stored("_radius")
     halfAngle = stored("_half_angle")
+
+    def _transformed(self, m):
+        return Cone(_point(m, self._origin), _vector(m, self._axis), self._radius, self._half_angle)
 
     def _apex(self):
         height = self._radius / math.tan(self._half_angle)

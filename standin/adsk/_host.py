@@ -6,11 +6,18 @@ wrapped so that a test can:
 * count calls by member ("Face.geometry") and read the time spent inside the
   stand-in (``RECORDER.counts``, ``RECORDER.seconds``);
 * make a member raise, or answer a chosen value (none, a false value), from
-  its n-th call on, for one object or for every object of a class
-  (``RECORDER.inject``).
+  its n-th call on and for a given number of calls, for one object or for
+  every object of a class (``RECORDER.inject``); iteration, ``len``,
+  indexing and truth ("__iter__", "__len__", "__getitem__", "__bool__")
+  and the static ``cast`` are members too.
 
 Nested stand-in calls are timed once, by the outermost call, so the time
 inside the stand-in is never counted twice.
+
+As the host's bindings do, every read hands the caller a fresh wrapper of
+the host object: equal (``==``, same hash) to every other wrapper of it,
+never identical. A wrapper shares its object's state (``__dict__``), so a
+change through one is seen through all.
 
 A base class left undecorated is a mixin: the public members a host class
 takes from it count under that host class ("Workspaces.itemById"), while a
@@ -32,11 +39,25 @@ _RAISE = object()
 
 
 class _Fault:
-    def __init__(self, from_call, error, value):
+    def __init__(self, from_call, calls, error, value):
         self.from_call = from_call
+        self.last_call = None if calls is None else from_call + calls - 1
         self.error = error
         self.value = value
         self.calls = 0
+
+    def due(self):
+        """Counts a call; true when this call is one the fault takes."""
+        self.calls += 1
+        return self.calls >= self.from_call and (self.last_call is None or self.calls <= self.last_call)
+
+
+def identity(target):
+    """What one host object's wrappers share (a class or function is itself)."""
+    if isinstance(target, type):
+        return id(target)
+    state = getattr(target, "__dict__", None)
+    return id(target) if state is None else id(state)
 
 
 class Recorder:
@@ -50,15 +71,16 @@ class Recorder:
         self._faults = {}
 
     # -- faults -------------------------------------------------------------
-    def inject(self, target, member, *, from_call=1, error=None, returns=_RAISE):
+    def inject(self, target, member, *, from_call=1, calls=None, error=None, returns=_RAISE):
         """Make ``member`` of ``target`` (an object or a class) fail.
 
-        From its ``from_call``-th call on (counted from now) it raises
-        ``error`` (a HostError by default), or answers ``returns`` when given.
+        From its ``from_call``-th call on (counted from now), for ``calls``
+        calls (none: for good), it raises ``error`` (a HostError by
+        default), or answers ``returns`` when given.
         """
         if returns is _RAISE and error is None:
             error = HostError(f"injected fault in {member}")
-        self._faults[(id(target), member)] = (target, _Fault(from_call, error, returns))
+        self._faults[(identity(target), member)] = (target, _Fault(from_call, calls, error, returns))
 
     def clear_faults(self):
         self._faults.clear()
@@ -66,17 +88,16 @@ class Recorder:
     def _fault_for(self, obj, member):
         if not self._faults:
             return None
-        entry = self._faults.get((id(obj), member))
+        entry = self._faults.get((identity(obj), member))
         if entry is None:
-            for klass in type(obj).__mro__:
+            for klass in (obj if isinstance(obj, type) else type(obj)).__mro__:
                 entry = self._faults.get((id(klass), member))
                 if entry is not None:
                     break
         if entry is None:
             return None
         fault = entry[1]
-        fault.calls += 1
-        return fault if fault.calls >= fault.from_call else None
+        return fault if fault.due() else None
 
     # -- calls --------------------------------------------------------------
     def call(self, key, obj, member, func, args, kwargs):
@@ -91,7 +112,12 @@ class Recorder:
         self._depth += 1
         start = time.perf_counter()
         try:
-            return func(*args, **kwargs)
+            result = func(*args, **kwargs)
+            if type(result) in _HOST_CLASSES:
+                return wrapper_of(result)
+            if member == "__iter__":
+                return map(_wrapped, result)
+            return result
         finally:
             self.seconds += time.perf_counter() - start
             self._depth -= 1
@@ -104,6 +130,25 @@ class Recorder:
 RECORDER = Recorder()
 
 
+def wrapper_of(obj):
+    """A fresh wrapper of the host object ``obj``: equal, not identical."""
+    wrapper = object.__new__(type(obj))
+    wrapper.__dict__ = obj.__dict__
+    return wrapper
+
+
+def _wrapped(item):
+    return wrapper_of(item) if type(item) in _HOST_CLASSES else item
+
+
+def _same_object(self, other):
+    return getattr(other, "__dict__", None) is self.__dict__
+
+
+def _object_hash(self):
+    return id(self.__dict__)
+
+
 def _wrap_function(key, member, func):
     @functools.wraps(func)
     def wrapper(self, *args, **kwargs):
@@ -112,9 +157,15 @@ def _wrap_function(key, member, func):
     return wrapper
 
 
+# The protocols a test can make fail like any member.
+PROTOCOLS = ("__iter__", "__len__", "__getitem__", "__bool__")
+
+
 def _instrumented(key, member, value):
     """``value`` wrapped for counting and faults, or none when it is not a
     method or a property."""
+    if isinstance(value, _CastMethod):
+        return value
     if isinstance(value, property):
         fget = _wrap_function(key, member, value.fget) if value.fget else None
         fset = _wrap_function(key + "=", member + "=", value.fset) if value.fset else None
@@ -136,21 +187,35 @@ def host_class(cls):
             taken.update(vars(klass))  # already instrumented, or not ours
             continue
         for member, value in list(vars(klass).items()):
-            if member.startswith("_") or member in taken:
+            if (member.startswith("_") and member not in PROTOCOLS) or member in taken:
                 continue
             taken.add(member)
             wrapped = _instrumented(f"{cls.__name__}.{member}", member, value)
             if wrapped is not None:
                 setattr(cls, member, wrapped)
+    if cls.__eq__ is object.__eq__:
+        cls.__eq__, cls.__hash__ = _same_object, _object_hash
     _HOST_CLASSES.add(cls)
     return cls
 
 
-@classmethod
-def cast_method(cls, obj):
-    """The host's ``cast(obj)``, given to a class by ``cast = cast_method``:
-    the object when it is of that class, else none. Not counted."""
-    return obj if isinstance(obj, cls) else None
+class _CastMethod:
+    """The host's static ``cast(obj)``, given to a class by ``cast =
+    cast_method``: the object when it is of that class, else none. Counted
+    and injected as "Class.cast" on the class it is called on."""
+
+    def __get__(self, instance, owner):
+        def cast(obj):
+            return RECORDER.call(f"{owner.__name__}.cast", owner, "cast", _cast, (owner, obj), {})
+
+        return cast
+
+
+def _cast(owner, obj):
+    return obj if isinstance(obj, owner) else None
+
+
+cast_method = _CastMethod()
 
 
 class _FieldProperty(property):
@@ -234,4 +299,4 @@ class HostCollection:
         return item
 
     def _remove(self, item):
-        self._items = [x for x in self._items if x is not item]
+        self._items = [x for x in self._items if x != item]

@@ -152,7 +152,7 @@ class CommandDefinition:
 
     @property
     def isValid(self):
-        return self._owner._find(self._id) is self
+        return self._owner._find(self._id) == self
 
     def deleteMe(self):
         self._owner._remove(self)
@@ -191,9 +191,9 @@ class Command:
         self._created.append(input)
 
     def _unregister(self, input):
-        if self._registry.get(input._id) is input:
+        if self._registry.get(input._id) == input:
             del self._registry[input._id]
-        self._created = [x for x in self._created if x is not input]
+        self._created = [x for x in self._created if x != input]
 
 
 # -- command inputs -------------------------------------------------------------
@@ -284,7 +284,7 @@ class CommandInput:
             self._container._remove(self)
             self._container = None
         if self._table is not None:
-            self._table._cells = {k: v for k, v in self._table._cells.items() if v is not self}
+            self._table._cells = {k: v for k, v in self._table._cells.items() if v != self}
             self._table = None
 
     def _detach(self):
@@ -397,7 +397,7 @@ class ListItem:
 
     @property
     def index(self):
-        return next(i for i, x in enumerate(self._owner._items) if x is self)
+        return next(i for i, x in enumerate(self._owner._items) if x == self)
 
     @property
     def isSelected(self):
@@ -563,7 +563,7 @@ class TableCommandInput(CommandInput):
         return self._cells.get((row, column))
 
     def addCommandInput(self, input, row, column, rowSpan=0, columnSpan=0):
-        if input._command is not self._command:
+        if input._command != self._command:
             raise HostError("the input belongs to another command")
         if (row, column) in self._cells:
             raise HostError(f"the cell ({row}, {column}) is taken")
@@ -591,7 +591,7 @@ class TableCommandInput(CommandInput):
 
     def _place_of(self, input):
         for key, value in self._cells.items():
-            if value is input:
+            if value == input:
                 return key
         return None
 

@@ -4,11 +4,9 @@ the ray search.
 A body's faces and edges hold their data once (geometry, orientation, ray
 shape, neighbours); the host objects are views of that data, either native
 (no assembly context) or proxies seen through an occurrence. A proxy shows
-the same geometry as the native face (the stand-in transforms nothing) and an
-``entityToken`` of its own context. ``body.faces`` and ``face.edges`` give the
-same view objects on every read; ``edge.faces`` gives new ones each time, as
-a host hands out fresh wrappers, so only ``entityToken`` tells two views of
-one face apart from two faces.
+its geometry, points and normals in the assembly frame (the native ones
+carried by the occurrence's transform) and an ``entityToken`` of its own
+context. Two views of one entity in one context are equal.
 """
 
 import enum
@@ -16,7 +14,7 @@ import itertools
 
 from ._app import LOG
 from ._geometry import SurfaceEvaluator, Point3D, Matrix3D
-from ._host import HostCollection, HostError, cast_method, host_class, stored
+from ._host import HostCollection, HostError, cast_method, host_class, identity, stored
 from ._rays import FaceIndex
 
 __all__ = [
@@ -132,12 +130,39 @@ class _View:
     def __repr__(self):
         return f"{type(self).__name__}({_token(self._d, self._ctx)})"
 
+    # Two views of one entity in one context are equal, as the host's are.
+    def __eq__(self, other):
+        return (type(other) is type(self) and other._d is self._d
+                and (other._ctx is None) == (self._ctx is None)
+                and (self._ctx is None or identity(other._ctx) == identity(self._ctx)))
+
+    def __hash__(self):
+        return hash((id(self._d), 0 if self._ctx is None else identity(self._ctx)))
+
     cast = cast_method
     assemblyContext = stored("_ctx")
 
     @property
     def entityToken(self):
         return _token(self._d, self._ctx)
+
+
+def _seen(view, geometry):
+    """``geometry`` as the view shows it: the stored object for a native
+    view, for a proxy its copy in the assembly frame (one per context)."""
+    context = view._ctx
+    if context is None:
+        return geometry
+    key = ("geometry", id(geometry))
+    seen = context._views.get(key)
+    if seen is None:
+        seen = context._views[key] = geometry._transformed(context._transform)
+    return seen
+
+
+def _seen_point(view, point):
+    context = view._ctx
+    return Point3D(*(point if context is None else context._transform._apply_point(point)))
 
 
 # Getters that only some views have.
@@ -274,15 +299,18 @@ class BRepBody(_View):
 class BRepFace(_View):
     @property
     def geometry(self):
-        return self._d.surface
+        return _seen(self, self._d.surface)
 
     @property
     def pointOnFace(self):
-        return Point3D(*self._d.point_tuple())
+        return _seen_point(self, self._d.point_tuple())
 
     @property
     def evaluator(self):
-        return SurfaceEvaluator(self._d.surface, self._d.sense, self._d.fixed_normal)
+        fixed = self._d.fixed_normal
+        if fixed is not None and self._ctx is not None:
+            fixed = self._ctx._transform._apply_vector(fixed)
+        return SurfaceEvaluator(_seen(self, self._d.surface), self._d.sense, fixed)
 
     edges = property(_edge_views)
     body = property(_body_view)
@@ -293,15 +321,14 @@ class BRepFace(_View):
 class BRepEdge(_View):
     @property
     def geometry(self):
-        return self._d.curve
+        return _seen(self, self._d.curve)
 
     @property
     def faces(self):
-        # Fresh views on every read: identity says nothing about the face.
         return HostCollection(BRepFace(f, self._ctx) for f in self._d.faces)
 
     @property
     def pointOnEdge(self):
-        return Point3D(*self._d.point)
+        return _seen_point(self, self._d.point)
 
     body = property(_body_view)

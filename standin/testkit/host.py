@@ -106,17 +106,19 @@ def app_get_raises(error=None):
     fail(Application, "get", error=error)
 
 
-def fail(target, member, *, from_call=1, error=None):
-    """``member`` ("name", or "name=" for a setter) of ``target`` (an object
-    or a class) raises ``error`` (a HostError) from its ``from_call``-th call."""
-    RECORDER.inject(target, member, from_call=from_call,
+def fail(target, member, *, from_call=1, calls=None, error=None):
+    """``member`` ("name", "name=" for a setter, "__iter__", "__len__",
+    "__getitem__", "__bool__", or "cast" on a class) of ``target`` (an
+    object or a class) raises ``error`` (a HostError) from its
+    ``from_call``-th call, for ``calls`` calls (none: from then on)."""
+    RECORDER.inject(target, member, from_call=from_call, calls=calls,
                     error=error if error is not None else HostError(f"injected fault in {member}"))
 
 
-def answer(target, member, value, *, from_call=1):
+def answer(target, member, value, *, from_call=1, calls=None):
     """``member`` of ``target`` answers ``value`` (none, a false value) from
-    its ``from_call``-th call, without doing its work."""
-    RECORDER.inject(target, member, from_call=from_call, returns=value)
+    its ``from_call``-th call, for ``calls`` calls, without doing its work."""
+    RECORDER.inject(target, member, from_call=from_call, calls=calls, returns=value)
 
 
 def count(member):

@@ -331,8 +331,8 @@ def set_face_normal(face, normal):
 def make_occurrence(component, transform=None, name=None):
     """An occurrence of ``component``; ``transform`` (a Matrix3D, identity by
     default) maps the component's coordinates into the model frame. Its
-    ``bRepBodies`` are proxies of the component's bodies; their geometry is
-    the component's own (the stand-in transforms nothing)."""
+    ``bRepBodies`` are proxies of the component's bodies, whose geometry is
+    the component's carried into the model frame by ``transform``."""
     return Occurrence(component, transform, name)
 
 

@@ -106,7 +106,7 @@ def recognised(state, *holes, spacing_cm=7.0):
 # -- what the host received ------------------------------------------------------------
 
 def input_of(operation):
-    [input] = [e["input"] for e in LOG.of("add") if e["operation"] is operation]
+    [input] = [e["input"] for e in LOG.of("add") if e["operation"] == operation]
     return input
 
 

@@ -128,3 +128,24 @@ def test_a_host_call_that_raises_counts_the_hole_as_accessible(host_state, plate
     host.fail(target, member)
     assert accessible([plate], [fixture]) is True
     assert host_state.ui.messages == []
+
+
+@pytest.mark.parametrize("placement", [
+    parts.frame(origin=(20.0, -7.0, 3.0)),
+    parts.rotated_frame((1.0, 2.0, 3.0), rotate_z_deg=90.0),
+], ids=["moved", "rotated"])
+@pytest.mark.parametrize("bridged", [True, False])
+def test_a_proxy_body_is_searched_where_its_occurrence_places_it(host_state, plate, placement, bridged):
+    """The hole's mouth in the assembly frame; the body's component is
+    searched in its own coordinates, where a bridge may lie over the hole."""
+    if bridged:
+        parts.add_bridge(plate.parentComponent, *HOLE, z_bottom=1.0)
+    occurrence = parts.make_occurrence(plate.parentComponent, placement)
+    mouth = Point3D.create(*HOLE, 0.0)
+    mouth.transformBy(placement)
+    up = Vector3D.create(0.0, 0.0, 1.0)
+    up.transformBy(placement)
+    proxy = occurrence.bRepBodies[0]
+    assert accessible([proxy], start=(mouth.x, mouth.y, mouth.z), up=(up.x, up.y, up.z)) is not bridged
+    [(name, origin, direction)] = rays()
+    assert (name, origin, direction) == ("Plate", pytest.approx((*HOLE, 0.01)), pytest.approx((0.0, 0.0, 1.0)))

@@ -139,7 +139,7 @@ class TestBoreOperations:
 class TestChamfer:
     def chamfer(self, state, appdata, holes, spot_drill=lib.spot_drill(10.0)):
         setup, records = recognised(state, *holes)
-        tool = open_library(appdata, [spot_drill])._tools[0] if spot_drill else None
+        tool = open_library(appdata, [spot_drill]).item(0) if spot_drill else None
         created = cam_core._helper_create_chamfer_ops(records, tool, setup, preset(), state.ui, setup.operations)
         return created, records
 

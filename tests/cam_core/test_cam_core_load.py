@@ -227,7 +227,7 @@ class TestLoadInANewInterpreter:
             print(json.dumps({
                 "messages": [[m.text, m.title] for m in state.ui.messages],
                 "definitions": [d.id for d in state.ui.commandDefinitions],
-                "kept": state.ui.commandDefinitions.item(0) is earlier,
+                "kept": state.ui.commandDefinitions.item(0) == earlier,
                 "handlers": len(earlier.commandCreated.handlers) + len(cam_core._handlers),
                 "panels": len(state.milling_tab.toolbarPanels),
             }))

@@ -63,7 +63,7 @@ class TestActiveSetup:
         setups = [host.add_setup(host_state.cam, name, active=active)
                   for name, active in (("A", False), ("B", True), ("C", True))]
 
-        assert cam_core.find_active_setup(host_state.cam) is setups[1]
+        assert cam_core.find_active_setup(host_state.cam) == setups[1]
 
     @pytest.mark.parametrize("setups", [[], [False, False]], ids=["no setup", "none active"])
     def test_none_without_an_active_setup(self, host_state, setups):
@@ -118,9 +118,9 @@ class TestCamContext:
         context = cam_core._helper_get_cam_context(host_state.app)
 
         assert list(context) == ["app", "ui", "doc", "cam", "setup", "setup_z_axis", "modelToWcsTransform"]
-        assert context["app"] is host_state.app and context["ui"] is host_state.ui
-        assert context["doc"] is host_state.document and context["cam"] is host_state.cam
-        assert context["setup"] is active and context["setup"] is not setup
+        assert context["app"] == host_state.app and context["ui"] == host_state.ui
+        assert context["doc"] == host_state.document and context["cam"] == host_state.cam
+        assert context["setup"] == active and context["setup"] != setup
         z = context["setup_z_axis"]
         assert (z.x, z.y, z.z) == (0.0, 0.0, 1.0)
         assert context["modelToWcsTransform"].asArray() == Matrix3D.create().asArray()
@@ -139,4 +139,4 @@ class TestCamContext:
         assert model_point(to_wcs, 1.0, 3.0, 3.0) == (1.0, 0.0, 0.0)   # one along the WCS x axis
         assert model_point(to_wcs, 0.0, 2.0, 5.0) == (0.0, 1.0, 2.0)
         assert setup.workCoordinateSystem.asArray() == wcs_before
-        assert to_wcs is not setup.workCoordinateSystem
+        assert to_wcs != setup.workCoordinateSystem

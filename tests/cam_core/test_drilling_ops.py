@@ -50,7 +50,7 @@ class TestDrilling:
             ("tool_spindleSpeed", "8192.0"), ("tool_useFeedPerRevolution", "true"),
             ("tool_feedPerRevolution", "0.16 mm"), ("tool_feedPlunge", "1310.72 mm/min"),
         ] + HEIGHT_WRITES
-        assert (centre.tool.name, drilling.tool.name) == ("10 mm spot drill", "6.8 mm drill")
+        assert (centre.tool.description, drilling.tool.description) == ("10 mm spot drill", "6.8 mm drill")
         assert written(drilling, "holeFaces") == records[0]["all_faces"]
         assert list(folder_ops) == list(created)
         assert texts(host_state.ui) == []
@@ -151,7 +151,7 @@ class TestTapDrills:
 
         centre, tap_drill = created
         assert (centre.name, tap_drill.name) == ("Center Drill (Tapped Holes)", "Drill For M8x1.25 (\u23006.50mm)")
-        assert tap_drill.tool.name == "6.5 mm drill"
+        assert tap_drill.tool.description == "6.5 mm drill"
         assert written(tap_drill, "peckingDepth") == "3.0 mm"  # the tiers' answer for 6.75 mm
         assert written(tap_drill, "drillTipThroughBottom") == "true"
         assert writes(centre)[:6] == CENTRE_WRITES

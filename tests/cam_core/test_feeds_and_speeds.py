@@ -17,8 +17,8 @@ def setup(host_state, appdata):
 
 
 def tool_of(record):
-    from adsk.cam import tool_from_record
-    return tool_from_record(record)
+    from adsk.cam import tool_from_entry
+    return tool_from_entry(record)
 
 
 def apply(setup, ui, record, section, material=None, strategy=None):

@@ -94,14 +94,14 @@ class TestSetupFolders:
 
         [folder] = setup.operations
         assert (folder.strategy, folder.name) == ("folder", folder_name)
-        assert operations is folder.operations
+        assert operations == folder.operations
 
     def test_an_existing_folder_is_reused(self, setup):
         host.add_existing(setup.operations, "drill", "Tapping 2B")
         first = host.add_existing(setup.operations, "folder", "Tapping 2B")
         host.add_existing(setup.operations, "folder", "Tapping 2B")
 
-        assert cam_core._get_folder_ops_list(setup, "Tapping (2B)") is first.operations
+        assert cam_core._get_folder_ops_list(setup, "Tapping (2B)") == first.operations
         assert host.count("Operations.createInput") == 0
         assert len(setup.operations) == 3
 
@@ -114,19 +114,19 @@ class TestSetupFolders:
 
         created = setup.operations.item(1)
         assert (created.strategy, created.name) == ("folder", "Drilling")
-        assert operations is created.operations
+        assert operations == created.operations
 
     def test_a_folder_the_host_does_not_make_leaves_the_operations_in_the_setup(self, host_state, setup):
         host.answer(Operations, "add", None)
 
-        assert cam_core._get_folder_ops_list(setup, "Drilling") is setup.operations
+        assert cam_core._get_folder_ops_list(setup, "Drilling") == setup.operations
         assert host_state.ui.messages == []
 
     @pytest.mark.parametrize("member", ["createInput", "add"])
     def test_a_failing_host_call_is_reported_and_the_setup_takes_the_operations(self, host_state, setup, member):
         host.fail(Operations, member)
 
-        assert cam_core._get_folder_ops_list(setup, "Dir {} (A:B)") is setup.operations
+        assert cam_core._get_folder_ops_list(setup, "Dir {} (A:B)") == setup.operations
 
         [text] = texts(host_state.ui)
         assert text.startswith(FOLDER_FAILED + "Dir {} (A:B)\n\nTraceback (most recent call last):\n")
@@ -138,7 +138,7 @@ class TestSetupFolders:
         host.fail(Operations, "add")
         break_host()
 
-        assert cam_core._get_folder_ops_list(setup, "Drilling") is setup.operations
+        assert cam_core._get_folder_ops_list(setup, "Drilling") == setup.operations
         assert host_state.ui.messages == []
 
 

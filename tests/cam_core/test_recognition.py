@@ -143,7 +143,7 @@ def test_a_counterbore_record_in_full(host_state):
     assert record["all_faces"] == [wide, narrow]
     assert record["is_through_segments"] == [{"face": wide, "is_through": False},
                                              {"face": narrow, "is_through": True}]
-    assert record["tap_face"] is narrow
+    assert record["tap_face"] == narrow
     assert record["report_diameters"] == record["actual_diameters_cm"] == [1.0, 0.6]
     assert record["report_diameters"] is not record["actual_diameters_cm"]
     assert (record["is_tapped"], record["thread_data"], record["thread_designation"]) == (False, None, "")
@@ -198,6 +198,35 @@ def test_occurrence_bodies_are_walked_and_other_models_ignored(host_state):
     [record] = analyse(host_state, ["a sketch", occurrence])
     assert record["report_type_str"] == "Counterbore"
     assert [face.assemblyContext for face in record["all_faces"]] == [occurrence, occurrence]
+
+
+PLACEMENTS = [
+    pytest.param(parts.frame(origin=(20.0, -7.0, 3.0)), id="moved"),
+    pytest.param(parts.rotated_frame((1.0, 2.0, 3.0), rotate_z_deg=90.0), id="rotated"),
+]
+
+
+@pytest.mark.parametrize("placement", PLACEMENTS)
+def test_a_placed_occurrence_is_recognised_in_the_assembly_frame(host_state, placement):
+    """A counterbore and a bridged hole of one component, placed by its
+    occurrence: the walls are read, keyed and blocked where the occurrence
+    puts them."""
+    component = parts.make_component("Part")
+    plate = parts.make_plate(component=component)
+    counterbore = parts.add_counterbore(plate, 5, 5, 1.0, 0.3, 0.6)
+    parts.add_hole(plate, 2, 5, [(0.5, None)], through=True)
+    parts.add_bridge(component, 2, 5, z_bottom=1.0)
+    occurrence = parts.make_occurrence(component, placement)
+
+    [record] = analyse(host_state, [occurrence])
+
+    assert summary([record]) == [("Counterbore", [1.0, 0.6], [False, True])]
+    assert [f.entityToken for f in record["all_faces"]] == [
+        f"{wall.entityToken}@{occurrence.entityToken}" for wall in counterbore.walls]
+    # Each hole's ray is searched in the component's own coordinates, once
+    # per body of the occurrence (plate, bridge) until one is met.
+    assert [ray["origin"] for ray in LOG.of("ray")] == [
+        pytest.approx((5.0, 5.0, 0.01)), pytest.approx((5.0, 5.0, 0.01)), pytest.approx((2.0, 5.0, 0.01))]
 
 
 def test_a_fixture_over_the_hole_blocks_it(host_state):
@@ -259,7 +288,7 @@ def test_the_smallest_diameter_matches_a_thread_within_1e05_mm(host_state, diame
 def test_a_counterbored_tapped_hole_is_matched_on_its_smallest_wall(host_state):
     [record] = analyse(host_state, plate_with(([(1.0, 0.3), (0.6779, None)], THROUGH)))
     assert record["report_type_str"] == "Counterbore (Thread Match: M8x1.25)"
-    assert record["tap_face"] is record["all_faces"][-1]
+    assert record["tap_face"] == record["all_faces"][-1]
 
 
 def test_an_inch_document_matches_against_the_inch_table():

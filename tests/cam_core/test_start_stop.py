@@ -78,7 +78,7 @@ class TestStart:
 
         again = definitions(host_state.ui)
         assert [d.id for d in again] == COMMAND_IDS
-        assert not any(new is old for new, old in zip(again, first_definitions))
+        assert not any(new == old for new, old in zip(again, first_definitions))
         assert cam_core._handlers[0] is first_handler and len(cam_core._handlers) == 2
         assert all(d.commandCreated.handlers == [cam_core._handlers[1]] for d in again)
         assert list(host_state.milling_tab.toolbarPanels) == [panel]
@@ -126,7 +126,7 @@ class TestStart:
         assert panel.name == "Older name"
         assert [c.id for c in panel.controls] == ["VantrelTools_Search_v1", "VantrelTools_Drill_v1",
                                                   "VantrelTools_Material_v1", "VantrelTools_Settings_v1"]
-        assert panel.controls.item(0) is old_control
+        assert panel.controls.item(0) == old_control
         assert all(c.isVisible for c in panel.controls)
 
     @pytest.mark.parametrize("lose_panels", ["tab", "workspace without tab"])

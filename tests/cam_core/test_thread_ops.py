@@ -63,7 +63,7 @@ class TestTapping:
             ("breakThroughDepth", "0 mm"),
             ("tool_spindleSpeed", "995.0"),
         ] + HEIGHT_WRITES + [("threadPitch", "0.125 cm")]
-        assert operation.tool.name == "8 mm tap right hand"
+        assert operation.tool.description == "8 mm tap right hand"
         assert criteria() == [[("tool_type", "tap right hand"), ("tool_diameter", 0.8), ("tool_threadPitch", 0.125)]]
         assert list(folder_ops) == [operation] and texts(host_state.ui) == []
 
@@ -134,7 +134,7 @@ class TestThreadMilling:
 
         [operation] = created
         assert operation.name == "Thread (Mill) M10x1.5"
-        assert operation.tool.name == "8 mm thread mill"
+        assert operation.tool.description == "8 mm thread mill"
         assert writes(operation) == [
             ("holeMode", "'selection-faces'"),
             ("circularFaces", FACES),
@@ -166,7 +166,7 @@ class TestThreadMilling:
     def test_thread_mill_choice(self, host_state, appdata, tools, expected):
         created, _, _ = mill(host_state, appdata, [threaded("M10x1.5")], tools)
 
-        assert [op.tool.name for op in created] == [expected]
+        assert [op.tool.description for op in created] == [expected]
 
     @pytest.mark.parametrize("tools, message", [
         ([lib.thread_mill(6.0, 1.25)],

@@ -10,7 +10,7 @@ from testkit import host, libraries as lib
 
 def chosen(result):
     tool, diameter = result
-    return (tool.name if tool else None, diameter)
+    return (tool.description if tool else None, diameter)
 
 
 class TestDrillChoice:

@@ -31,7 +31,7 @@ def test_the_context_of_the_first_active_setup(host_state):
     context, complaint = cavity_report.get_cam_context(host_state.app)
     assert complaint is None
     assert list(context) == CONTEXT_KEYS
-    assert context["setup"] is setup
+    assert context["setup"] == setup
     assert (context["app"], context["ui"], context["doc"], context["cam"]) == (
         host_state.app, host_state.ui, host_state.document, host_state.cam)
     z_axis = context["setup_z_axis"]

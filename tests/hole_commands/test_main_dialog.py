@@ -77,7 +77,7 @@ def test_the_dialog_leaves_its_inputs_and_unit_for_the_run(start, cam_core, libr
     assert (left["_display_units"], left["_tapping_label"]) == (units, tapping_label)
     for key in list(left)[1:]:
         if not key.startswith("_"):
-            assert left[key] is inputs.itemById(key)
+            assert left[key] == inputs.itemById(key)
     assert cam_core._tool_lib_paths == {"Shop/Drills.json": "Shop/Drills.json"}
 
 
@@ -275,9 +275,9 @@ def test_each_dialog_replaces_what_the_one_before_left(start, cam_core, library)
 
     assert cam_core._commandInputs is not first_left
     assert cam_core._tool_lib_paths is not first_libraries
-    assert cam_core._commandInputs["toolLibrary"] is second.commandInputs.itemById("toolLibrary")
+    assert cam_core._commandInputs["toolLibrary"] == second.commandInputs.itemById("toolLibrary")
     assert len(first_left) == 9
-    assert first_left["toolLibrary"] is first.commandInputs.itemById("toolLibrary")
+    assert first_left["toolLibrary"] == first.commandInputs.itemById("toolLibrary")
 
 
 def test_a_failing_build_step_is_reported_and_the_inputs_before_it_stay(start, library):

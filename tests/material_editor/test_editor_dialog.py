@@ -7,7 +7,7 @@ import pytest
 
 import material_editor
 import materials
-from adsk.core import DialogResults, MessageBoxButtonTypes
+from adsk.core import DialogResults, DropDownStyles, MessageBoxButtonTypes
 from adsk._ui import StringValueCommandInput
 from testkit import host, user
 
@@ -56,6 +56,11 @@ def messages(state):
     return [(m.text, m.title) for m in state.ui.messages]
 
 
+def confirmation(name):
+    return (f"Are you sure you want to delete '{name}'?\n\n(This only deletes your custom version. "
+            "If it's a Default, it will reset.)", "Confirm Deletion")
+
+
 def user_file(path):
     return json.loads(path.read_text()) if path.exists() else None
 
@@ -95,7 +100,8 @@ def test_the_inputs_in_order_with_their_labels_and_units(start):
     assert placed == [("materialLogoImage", None), ("materialList", None), ("btnGroup", None),
                       ("newBtn", "btnGroup"), ("deleteBtn", "btnGroup"), ("formGroup", None)] + [
         (id, "formGroup") for id in FORM]
-    labels = {id: item(command, id).name for id in ["materialList", "btnGroup", "newBtn", "deleteBtn", "formGroup"] + FORM}
+    labeled = ["materialList", "btnGroup", "newBtn", "deleteBtn", "formGroup"] + FORM
+    labels = {id: item(command, id).name for id in labeled}
     assert labels == {
         "materialList": "Select Material", "btnGroup": "Actions", "newBtn": "Clear for New Material",
         "deleteBtn": "Delete/Reset Selected", "formGroup": "Material Editor", "matName": "Material Name",
@@ -105,6 +111,7 @@ def test_the_inputs_in_order_with_their_labels_and_units(start):
     assert [item(command, id).unitType for id in ("matDrillVc", "matTapVc", "matMillVc", "matMillFz")] == [
         "m/min", "m/min", "m/min", "mm"]
     assert all(not item(command, id).isCheckBox for id in ("newBtn", "deleteBtn"))
+    assert item(command, "materialList").dropDownStyle == DropDownStyles.TextListDropDownStyle
     help_box = item(command, "fnTiersHelp")
     assert (help_box.text, help_box.numRows, help_box.isReadOnly) == (METRIC_HELP, 8, True)
     assert (item(command, "matSource").numRows, item(command, "matSource").isReadOnly) == (1, True)
@@ -156,7 +163,8 @@ def test_an_inch_document_shows_the_stored_speeds_in_ft_min(start):
     shown = {id: units.convert(item(command, id).value, "internalUnits", unit)
              for id, unit in (("matDrillVc", "m/min"), ("matMillFz", "mm"))}
     assert shown == {"matDrillVc": pytest.approx(175.0), "matMillFz": pytest.approx(0.1)}
-    assert units.convert(item(command, "matDrillVc").value, "internalUnits", "ft/min") == pytest.approx(574.147, abs=1e-3)
+    in_ft_min = units.convert(item(command, "matDrillVc").value, "internalUnits", "ft/min")
+    assert in_ft_min == pytest.approx(574.147, abs=1e-3)
     assert item(command, "matDrillFnTiers").value.startswith("0.0787:0.00118, 0.1575:0.00276")
 
 
@@ -252,10 +260,7 @@ def test_override_reset_and_the_built_in_again(start, user_presets):
         "Source: User (Overriding Default)", "320 m/min", True)
     state.ui.messages.clear()
     user.click_button(command, "deleteBtn")
-    assert messages(state) == [
-        (f"Are you sure you want to delete '{AL6061}'?\n\n(This only deletes your custom version. "
-         "If it's a Default, it will reset.)", "Confirm Deletion"),
-        (f"'{AL6061}' has been deleted/reset.", "Success")]
+    assert messages(state) == [confirmation(AL6061), (f"'{AL6061}' has been deleted/reset.", "Success")]
     assert state.ui.messages[0].buttons == MessageBoxButtonTypes.YesNoButtonType
     assert user_file(user_presets) == {}
     assert form(command) == NEW_FORM and item(command, "deleteBtn").value is False
@@ -287,24 +292,23 @@ def test_answering_no_leaves_the_file_and_the_form(start, user_presets):
     assert form(command) == shown and len(state.ui.messages) == 1
 
 
-@pytest.mark.parametrize("choose, file, message", [
-    (None, None, None),
-    ("Gone", {"Gone": preset()}, ("Error: 'Gone' not found in user database.", "Error")),
-    (AL6061, None, (f"Error: '{AL6061}' not found in user database.", "Error")),
-], ids=["prompt row", "deleted meanwhile", "built-in without override"])
-def test_delete_without_a_user_preset_to_delete(start, user_presets, choose, file, message):
-    if file:
-        user_presets.write_text(json.dumps(file))
+@pytest.mark.parametrize("choose, in_file_when_deleting, shown", [
+    (None, {}, []),
+    ("Gone", {}, [confirmation("Gone"), ("Error: 'Gone' not found in user database.", "Error")]),
+    (AL6061, {"Gone": preset()},
+     [confirmation(AL6061), (f"Error: '{AL6061}' not found in user database.", "Error")]),
+], ids=["prompt row", "deleted from the file meanwhile", "built-in without override"])
+def test_delete_without_a_user_preset_to_delete(start, user_presets, choose, in_file_when_deleting, shown):
+    user_presets.write_text(json.dumps({"Gone": preset()}))
     state = start()
     command = open_editor()
     if choose:
         user.select_item(command, "materialList", choose)
-    if file:
-        user_presets.write_text("{}")
-    state.ui.messages.clear()
+    user_presets.write_text(json.dumps(in_file_when_deleting))
+    before = user_presets.read_bytes()
     user.click_button(command, "deleteBtn")
-    shown = messages(state)
-    assert shown[1:] == ([message] if message else []) and len(shown) == (2 if message else 0)
+    assert messages(state) == shown
+    assert user_presets.read_bytes() == before
 
 
 def test_delete_with_nothing_selected(start):

@@ -99,14 +99,14 @@ class TestCounterboredThroughHole:
             other = neighbours[1]
             assert normal_at(other, top_edge.pointOnEdge) == (0.0, 0.0, 1.0)
 
-    def test_edge_faces_are_new_views_with_the_same_token(self, counterbored):
+    def test_edge_faces_are_new_equal_views_with_the_same_token(self, counterbored):
         _, hole = counterbored
         wall = hole.walls[0]
         again = circle_edges(wall)[0].faces[0]
-        assert again is not wall
+        assert again is not wall and again == wall
         assert again.entityToken == wall.entityToken
         assert circle_edges(wall)[0].faces[1].entityToken != wall.entityToken
-        assert again.geometry is wall.geometry
+        assert again.geometry == wall.geometry
 
     def test_tokens_are_distinct_between_faces(self, counterbored):
         plate, _ = counterbored
@@ -291,7 +291,7 @@ class TestHoleShapes:
         upper, lower = parts.make_stacked_plates((1.0, 1.5))
         parts.add_hole(upper, 5.0, 5.0, [(0.6, None)], through=True)
         parts.add_hole(lower, 5.0, 5.0, [(0.4, None)], through=True)
-        assert upper.parentComponent is lower.parentComponent
+        assert upper.parentComponent == lower.parentComponent
         assert [b.entityToken for b in upper.parentComponent.bRepBodies] == [upper.entityToken, lower.entityToken]
         centres = [xyz(circle_edges(b.faces[-1])[0].geometry.center) for b in (upper, lower)]
         assert centres == [(5.0, 5.0, 0.0), (5.0, 5.0, -1.0)]
@@ -316,14 +316,42 @@ class TestOccurrences:
         occurrence = parts.make_occurrence(plate.parentComponent, parts.frame(origin=(0.0, 0.0, 4.0)))
         proxy = occurrence.bRepBodies[0]
         assert isinstance(proxy, fusion.BRepBody)
-        assert proxy.assemblyContext is occurrence and plate.assemblyContext is None
-        assert proxy.parentComponent is plate.parentComponent
-        assert occurrence.bRepBodies[0] is proxy
+        assert proxy.assemblyContext == occurrence and plate.assemblyContext is None
+        assert proxy.parentComponent == plate.parentComponent
+        assert occurrence.bRepBodies[0] == proxy
         wall = proxy.faces[-3]
-        assert wall.assemblyContext is occurrence
-        assert wall.geometry is hole.walls[0].geometry  # not transformed
+        assert wall.assemblyContext == occurrence
         assert wall.entityToken != hole.walls[0].entityToken
         assert circle_edges(wall)[0].faces[0].entityToken == wall.entityToken
+
+    @pytest.mark.parametrize("placement", [
+        parts.frame(origin=(3.0, -2.0, 4.0)),
+        parts.rotated_frame((1.0, 2.0, 3.0), rotate_z_deg=90.0, tilt_x_deg=30.0),
+    ], ids=["moved", "rotated"])
+    def test_proxy_geometry_is_in_the_assembly_frame(self, counterbored, placement):
+        plate, hole = counterbored
+        native = hole.walls[0]
+        occurrence = parts.make_occurrence(plate.parentComponent, placement)
+        wall = next(f for f in occurrence.bRepBodies[0].faces if f.entityToken.startswith(native.entityToken + "@"))
+
+        def placed(point):
+            moved = core.Point3D.create(*point)
+            moved.transformBy(placement)
+            return xyz(moved)
+
+        def turned(vector):
+            moved = core.Vector3D.create(*vector)
+            moved.transformBy(placement)
+            return xyz(moved)
+
+        assert close(xyz(wall.geometry.origin), placed(xyz(native.geometry.origin)))
+        assert close(xyz(wall.geometry.axis), turned(xyz(native.geometry.axis)))
+        assert wall.geometry.radius == native.geometry.radius
+        assert close(xyz(wall.pointOnFace), placed(xyz(native.pointOnFace)))
+        assert close(normal_at(wall, wall.pointOnFace), turned(normal_at(native, native.pointOnFace)))
+        assert close(xyz(circle_edges(wall)[0].geometry.center), placed(xyz(circle_edges(native)[0].geometry.center)))
+        assert close(xyz(circle_edges(wall)[0].pointOnEdge), placed(xyz(circle_edges(native)[0].pointOnEdge)))
+        assert xyz(native.geometry.origin) == (5.0, 5.0, -0.15)  # the component's own stays
 
     def test_ray_log_records_each_search(self, counterbored):
         plate, _ = counterbored

@@ -8,6 +8,7 @@ import adsk.cam
 import adsk.core as core
 from adsk._host import HostError
 from testkit import host, parts
+from testkit import libraries as lib
 
 
 @pytest.fixture
@@ -18,7 +19,7 @@ def setup(host_state):
 def test_the_document_reaches_its_cam_product_and_setups(host_state):
     app = core.Application.get()
     cam = app.activeDocument.products.itemByProductType("CAMProductType")
-    assert cam is host_state.cam and app.activeProduct is cam
+    assert cam == host_state.cam and app.activeProduct == cam
     host.add_setup(cam, "A")
     host.add_setup(cam, "B", active=True)
     assert [(s.name, s.isActive) for s in cam.setups] == [("A", False), ("B", True)]
@@ -35,7 +36,7 @@ def test_folder_operations_are_not_listed_at_top_level(setup):
     drill.displayName = "Drill 6.80mm"
     operation = folder.operations.add(drill)
     assert [(o.strategy, o.name) for o in setup.operations] == [("folder", "Tapping 2B"), ("folder", "Drilling")]
-    assert setup.operations.item(1) is folder and list(folder.operations) == [operation]
+    assert setup.operations.item(1) == folder and list(folder.operations) == [operation]
     assert list(existing.operations) == []
     assert [e["strategy"] for e in core.LOG.of("createInput")] == ["folder", "drill"]
     assert [e["operation"] for e in core.LOG.of("add")] == [folder, operation]
@@ -47,7 +48,7 @@ def test_the_created_operation_carries_what_the_input_was_given(setup):
     input.parameters.itemByName("peckingDepth").expression = "2.5 mm"
     faces = list(parts.make_box((0, 0, 0), (1, 1, 1)).faces)[:2]
     input.parameters.itemByName("holeFaces").value.value = faces
-    input.tool = tool = adsk.cam.Tool("drill", "6.8 mm drill", {"tool_diameter": 0.68})
+    input.tool = tool = lib.register_library("toollibraryroot://Local/L.json", [lib.drill(6.8)]).item(0)
     input.displayName = "Drill"
     operation = setup.operations.add(input)
     assert (operation.name, operation.tool) == ("Drill", tool)

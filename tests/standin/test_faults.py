@@ -12,7 +12,7 @@ from testkit import libraries as lib
 
 def test_application_get_answers_the_installed_one_then_none_or_an_error():
     state = host.install()
-    assert core.Application.get() is state.app
+    assert core.Application.get() == state.app
     host.app_get_returns_none()
     assert core.Application.get() is None
     host.install()
@@ -74,7 +74,7 @@ def test_delete_me_answering_false_keeps_the_definition(host_state):
     definition = definitions.addButtonDefinition("C_v1", "C", "", "")
     host.answer(definition, "deleteMe", False)
     assert definition.deleteMe() is False
-    assert definitions.itemById("C_v1") is definition
+    assert definitions.itemById("C_v1") == definition
 
 
 def test_a_tool_value_that_raises_leaves_queries_working(host_state, appdata):
@@ -85,7 +85,7 @@ def test_a_tool_value_that_raises_leaves_queries_working(host_state, appdata):
     host.fail(tool.parameters.itemByName("tool_diameter").value, "value")
     query = library.createQuery()
     query.criteria.add("tool_diameter", core.ValueInput.createByReal(0.68))
-    assert query.execute()[0].tool is tool
+    assert query.execute()[0].tool == tool
     with pytest.raises(HostError):
         tool.parameters.itemByName("tool_diameter").value.value
 

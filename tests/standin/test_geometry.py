@@ -129,7 +129,7 @@ class TestCurvesAndSurfaces:
         circle = core.Circle3D.createByCenter(center, normal, 0.5)
         assert arc.curveType == core.Curve3DTypes.Arc3DCurveType
         assert core.Circle3D.cast(arc) is None
-        assert core.Circle3D.cast(circle) is circle
+        assert core.Circle3D.cast(circle) == circle
         assert circle.curveType == core.Curve3DTypes.Circle3DCurveType
 
     @pytest.mark.parametrize("surface, kind", [
@@ -140,4 +140,4 @@ class TestCurvesAndSurfaces:
     def test_surface_types_and_casts(self, surface, kind):
         assert surface.surfaceType == getattr(core.SurfaceTypes, kind)
         for cls in (core.Plane, core.Cylinder, core.Cone):
-            assert (cls.cast(surface) is surface) == isinstance(surface, cls)
+            assert (cls.cast(surface) == surface) == isinstance(surface, cls)

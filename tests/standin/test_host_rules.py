@@ -60,6 +60,22 @@ def a_face(state):
     return parts.make_box((0, 0, 0), (1, 1, 1)).faces.item(0)
 
 
+def calls(call, times):
+    """What ``times`` calls answer, an error's class in place of an answer."""
+    answers = []
+    for _ in range(times):
+        try:
+            answers.append(call())
+        except Exception as error:  # noqa: BLE001 - the error is the answer
+            answers.append(type(error))
+    return answers
+
+
+def failing(target, member, **options):
+    host.fail(target, member, **options)
+    return target
+
+
 def written(target, **members):
     for member, value in members.items():
         setattr(target, member, value)
@@ -179,6 +195,37 @@ CASES = [
     ("faces written as an expression", lambda s: expression(s, "drill", "holeFaces", "'face'"), Raises(HostError)),
     ("a number in a flag's value", lambda s: value_written(s, "drill", "drillTipThroughBottom", 1), Raises(TypeError)),
     ("a text in a length's value", lambda s: value_written(s, "drill", "peckingDepth", "2 mm"), Raises(TypeError)),
+
+    # Every read hands out a fresh wrapper: equal, with equal hashes, never identical.
+    ("userInterface twice", lambda s: (s.app.userInterface is s.app.userInterface,
+                                       s.app.userInterface == s.app.userInterface,
+                                       hash(s.app.userInterface) == hash(s.app.userInterface)), (False, True, True)),
+    ("Application.get twice", lambda s: (core.Application.get() is core.Application.get(),
+                                         core.Application.get() == core.Application.get()), (False, True)),
+    ("a face by iteration and by index", lambda s: (lambda body: (list(body.faces)[0] is body.faces[0],
+                                                                  list(body.faces)[0] == body.faces[0]))(
+        parts.make_box((0, 0, 0), (1, 1, 1))), (False, True)),
+    ("two setups differ", lambda s: host.add_setup(s.cam, "A") == host.add_setup(s.cam, "B"), False),
+    ("a change through one wrapper shows through another",
+     lambda s: (host.add_setup(s.cam, "A"), written(s.cam.setups.item(0), name="Renamed"), s.cam.setups[0].name)[-1],
+     "Renamed"),
+
+    # Faults reach iteration, len, indexing, truth and the static casts, and can last a number of calls.
+    ("iteration fails", lambda s: list(failing(s.ui.workspaces, "__iter__")), Raises(HostError)),
+    ("len fails", lambda s: len(failing(s.ui.workspaces, "__len__")), Raises(HostError)),
+    ("indexing fails", lambda s: failing(s.ui.workspaces, "__getitem__")[0], Raises(HostError)),
+    ("truth fails", lambda s: bool(failing(s.ui.workspaces, "__bool__")), Raises(HostError)),
+    ("a fault on a class reaches every collection",
+     lambda s: len(failing(core.Workspaces, "__len__", error=ValueError("gone")) and s.ui.workspaces), Raises(ValueError)),
+    ("a static cast fails", lambda s: failing(core.Cylinder, "cast").cast(None), Raises(HostError)),
+    ("a cast is counted", lambda s: (core.Circle3D.cast(None), core.Circle3D.cast(None), host.count("Circle3D.cast"))[-1],
+     2),
+    ("a fault lasting two calls", lambda s: calls(lambda app=failing(s.app, "userInterface", from_call=2, calls=2):
+                                                  app.userInterface is not None, 4), [True, HostError, HostError, True]),
+    ("an answer lasting one call", lambda s: (host.answer(s.ui.commandDefinitions, "itemById", None, calls=1),
+                                              s.ui.commandDefinitions.addButtonDefinition("X_v1", "X", "", ""),
+                                              calls(lambda: s.ui.commandDefinitions.itemById("X_v1") is None, 2))[-1],
+     [True, False]),
 ]
 
 

@@ -97,7 +97,7 @@ def test_cancel_runs_no_execute_handler_and_each_click_makes_a_new_command(host_
     first = user.click_command("Fake_v1")
     user.press_cancel(first)
     second = user.click_command("Fake_v1")
-    assert second is not first and second.commandInputs.itemById("rows").rowCount == 0
+    assert second != first and second.commandInputs.itemById("rows").rowCount == 0
     assert host_state.ui.messages == []
 
 

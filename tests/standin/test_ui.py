@@ -58,7 +58,7 @@ class TestInputIds:
         inputs = command.commandInputs
         assert inputs.itemById("clearanceHeight").value == 5.0
         cell = inputs.itemById("peckMax_1")
-        assert cell.value == "2.1" and cell.parentCommand is command
+        assert cell.value == "2.1" and cell.parentCommand == command
         assert inputs.itemById("nothing") is None
         # placed inputs leave the top level; the group holds only its own
         assert [i.id for i in inputs] == ["heights"]
@@ -89,8 +89,8 @@ class TestInputIds:
         assert table.rowCount == 2
         again = inputs.addStringValueInput("peckMin_0", "", "0.0")
         table.addCommandInput(again, 2, 0)
-        assert inputs.itemById("peckMin_0") is again
-        assert [(p.input.id, p.row, p.column) for p in user.walk_inputs(command) if p.container is table] == [
+        assert inputs.itemById("peckMin_0") == again
+        assert [(p.input.id, p.row, p.column) for p in user.walk_inputs(command) if p.container == table] == [
             ("peckMin_1", 1, 0), ("peckMax_1", 1, 1), ("peckVal_1", 1, 2), ("peckMin_0", 2, 0)]
 
     def test_walk_lists_every_input_in_creation_order_with_its_place(self, command):
@@ -184,7 +184,7 @@ class TestToolbar:
         panels = host_state.milling_tab.toolbarPanels
         panel = panels.add("ToolsPanel", "TOOLS")
         control = panel.controls.addCommand(definition)
-        assert panel.controls.itemById("Cmd_v1") is control and control.isVisible
+        assert panel.controls.itemById("Cmd_v1") == control and control.isVisible
         with pytest.raises(HostError):
             panels.add("ToolsPanel", "TOOLS")
         assert panel.deleteMe() and panels.itemById("ToolsPanel") is None
@@ -192,7 +192,7 @@ class TestToolbar:
     def test_an_existing_panel_from_the_builder(self, host_state):
         definition = host_state.ui.commandDefinitions.addButtonDefinition("Cmd_v1", "Cmd", "", "")
         panel = host.add_panel(host_state.milling_tab.toolbarPanels, "ToolsPanel", "TOOLS", [definition])
-        assert host_state.milling_tab.toolbarPanels.itemById("ToolsPanel") is panel
+        assert host_state.milling_tab.toolbarPanels.itemById("ToolsPanel") == panel
         assert [c.id for c in panel.controls] == ["Cmd_v1"]
         assert host.count("ToolbarPanels.add") == 0
 
