@@ -93,7 +93,7 @@ py::object get_folder_ops_list(const py::object& setup, const py::object& folder
   return borvia::guarded(
       borvia::FailureMessage::naming(FOLDER_FAILED, py::str(folder_name).cast<std::string>(), "\n\n"),
       borvia::UserInterface::fetched_late(), [&] { return folder_operations(setup, folder_name); },
-      [&] { return setup.attr("operations"); });
+      [&]() -> py::object { return setup.attr("operations"); });
 }
 
 }  // namespace
