@@ -16,7 +16,7 @@ Number spindle_speed(const Number& cutting_speed_m_per_min, double tool_dia_mm) 
 }
 
 Number capped_speed(const Number& speed, const MachineLimits& limits) {
-  return smaller(speed, limits.max_spindle_rpm);
+  return limits.max_spindle_rpm ? smaller(speed, *limits.max_spindle_rpm) : speed;
 }
 
 DrillingFeeds drilling_feeds(const Number& feed_per_revolution, const Number& speed, const Number& feed_limit) {

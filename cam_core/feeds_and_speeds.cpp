@@ -109,12 +109,9 @@ void write_feeds_and_speeds(py::handle operation_input, py::handle tool, py::han
   const Number cutting_speed = Number::from(section.attr("get")("Vc", 0), "Vc");
   if (at_most_zero(cutting_speed) || tool_dia_mm <= 0) return;
 
-  Number speed = spindle_speed(cutting_speed, tool_dia_mm);
-  Number feed_limit = UNCAPPED;
-  if (const std::optional<MachineLimits> limits = current_machine_limits()) {
-    speed = capped_speed(speed, *limits);
-    feed_limit = limits->max_feed_mmpm;
-  }
+  const MachineLimits limits = current_machine_limits();
+  const Number speed = capped_speed(spindle_speed(cutting_speed, tool_dia_mm), limits);
+  const Number& feed_limit = limits.max_feed_mmpm;
 
   const py::object spindle = parameter_in(parameters, "tool_spindleSpeed");
   if (py::bool_(spindle)) write(spindle, speed.text());

@@ -19,9 +19,9 @@ py::module_ machine_limits_module();
 // get_current_settings(); raises when machine_limits is missing.
 py::object current_settings();
 
-// The spindle and feed limits, or nothing when machine_limits is missing or
-// its limits are not numbers.
-std::optional<MachineLimits> current_machine_limits();
+// The spindle and feed limits; each one that machine_limits cannot give as a
+// number (machine_limits missing, a value that is no number) caps nothing.
+MachineLimits current_machine_limits();
 
 // "<peck> mm" for a drill of this diameter, or nothing when machine_limits
 // is missing or its tiers cannot be used: the operation keeps its own.

@@ -129,21 +129,28 @@ class TestMachineLimits:
             ("tool_feedPlunge", "666.6666666666666 mm/min"),
         ]
 
-    @pytest.mark.parametrize("members", [
-        {"max_spindle_rpm": "fast"},
-        {"max_feed_mmpm": None},
-        {"max_spindle_rpm": True},
-    ], ids=["text speed", "null feed", "flag speed"])
-    def test_unusable_limits_leave_speed_and_feed_uncapped(self, setup, host_state, appdata, members):
+    @pytest.mark.parametrize("members, speed, per_revolution, plunge", [
+        ({"max_feed_mmpm": None}, "12000", "0.11 mm", "1320.0 mm/min"),
+        ({"max_feed_mmpm": "slow"}, "12000", "0.11 mm", "1320.0 mm/min"),
+        ({"max_feed_mmpm": False}, "12000", "0.11 mm", "1320.0 mm/min"),
+        ({"max_spindle_rpm": "fast", "max_feed_mmpm": 1000}, "15279.0", "0.06544930950978467 mm", "1000.0 mm/min"),
+        ({"max_spindle_rpm": None, "max_feed_mmpm": 1000}, "15279.0", "0.06544930950978467 mm", "1000.0 mm/min"),
+        ({"max_spindle_rpm": True, "max_feed_mmpm": 1000}, "15279.0", "0.06544930950978467 mm", "1000.0 mm/min"),
+        ({"max_spindle_rpm": [8000], "max_feed_mmpm": 1000}, "15279.0", "0.06544930950978467 mm", "1000.0 mm/min"),
+        ({"max_spindle_rpm": "fast", "max_feed_mmpm": None}, "15279.0", "0.11 mm", "1680.69 mm/min"),
+    ], ids=["null feed", "text feed", "flag feed", "text speed", "null speed", "flag speed", "list speed",
+            "neither"])
+    def test_an_unusable_limit_caps_nothing_of_its_kind_and_the_other_still_caps(
+            self, setup, host_state, appdata, members, speed, per_revolution, plunge):
         write_settings(appdata, **members)
         material = preset()
-        material["Drilling"]["Vc"] = 240
+        material["Drilling"]["Vc"] = 240  # 15279.0 rpm uncapped with a 5 mm drill
 
         assert apply(setup, host_state.ui, lib.drill(5.0), "Drilling", material) == [
-            ("tool_spindleSpeed", "15279.0"),
+            ("tool_spindleSpeed", speed),
             ("tool_useFeedPerRevolution", "true"),
-            ("tool_feedPerRevolution", "0.11 mm"),
-            ("tool_feedPlunge", "1680.69 mm/min"),
+            ("tool_feedPerRevolution", per_revolution),
+            ("tool_feedPlunge", plunge),
         ]
         assert texts(host_state.ui) == []
 
