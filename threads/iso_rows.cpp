@@ -36,11 +36,12 @@ const std::map<std::string, std::optional<double>>& small_size_tap_drills() {
 
 // Sizes whose tap drill departs from D - P. The drills once given for M180x3
 // and M300x3 (17.0 and 397.0) were digit slips, the latter wider than the
-// thread itself; those two follow D - P.
+// thread itself, and those for M6x0.8, M33x0.75, M60x4 and M340x6 (4.2, 31.25,
+// 54.0 and 324.0) lay far below the minor diameter, more than the tap can cut;
+// all six follow D - P.
 const std::map<std::string, double>& listed_tap_drills() {
   static const std::map<std::string, double> drills = {
-      {"M4x0.5", 3.3},    {"M6x0.75", 5.0},  {"M6x0.8", 4.2},    {"M33x0.75", 31.25},
-      {"M45x4.5", 41.5},  {"M60x4", 54.0},   {"M340x6", 324.0},
+      {"M4x0.5", 3.3}, {"M6x0.75", 5.0}, {"M45x4.5", 41.5},
   };
   return drills;
 }

@@ -30,7 +30,7 @@ ISO_ROWS = [
     # major diameters that depart from D + TD2/2 + H/12
     ("M2.6x0.45", (2.174, 2.176, 2.15, 2.675, 0.45)),
     ("M5.5x0.5", (5.028, 5.03, 5.0, 5.596, 0.5)),
-    ("M6x0.8", (5.233, 5.235, 4.2, 6.111, 0.8)),
+    ("M6x0.8", (5.233, 5.235, 5.2, 6.111, 0.8)),
     ("M11x1.5", (9.525, 9.527, 9.5, 11.193, 1.5)),
     ("M12x1.25", (10.778, 10.78, 10.75, 12.18, 1.25)),
     ("M48x5", (42.941, 42.943, 43.0, 48.529, 5.0)),
@@ -42,10 +42,7 @@ ISO_ROWS = [
     # tap drills that depart from D - P
     ("M4x0.5", (3.528, 3.53, 3.3, 4.086, 0.5)),
     ("M6x0.75", (5.282, 5.284, 5.0, 6.12, 0.75)),
-    ("M33x0.75", (32.282, 32.284, 31.25, 33.129, 0.75)),
     ("M45x4.5", (40.463, 40.465, 41.5, 45.482, 4.5)),
-    ("M60x4", (55.969, 55.971, 54.0, 60.446, 4.0)),
-    ("M340x6", (333.904, 333.906, 324.0, 340.646, 6.0)),
     # below 1 mm every size has its own drill, or none
     ("M0.25x0.075", (0.189, 0.191, 0.175, 0.266, 0.075)),
     ("M0.3x0.08", (0.234, 0.236, 0.21, 0.317, 0.08)),
@@ -58,9 +55,12 @@ ISO_ROWS = [
     ("M0.6x0.15", (0.473, 0.475, 0.42, 0.627, 0.15)),
     ("M0.7x0.175", (0.551, 0.553, 0.5, 0.732, 0.175)),
     ("M0.9x0.225", (0.707, 0.709, 0.63, 0.939, 0.225)),
-    # D - P, not the digit slips 17.0 and 397.0
+    # D - P, not the slips 17.0, 397.0, 31.25, 54.0 and 324.0 (M6x0.8 above: not 4.2)
     ("M180x3", (177.001, 177.003, 177.0, 180.367, 3.0)),
     ("M300x3", (297.001, 297.003, 297.0, 300.384, 3.0)),
+    ("M33x0.75", (32.282, 32.284, 32.25, 33.129, 0.75)),
+    ("M60x4", (55.969, 55.971, 56.0, 60.446, 4.0)),
+    ("M340x6", (333.904, 333.906, 334.0, 340.646, 6.0)),
 ]
 
 UN_ROWS = [
@@ -75,12 +75,13 @@ UN_ROWS = [
     ("1 1/16-8 UNC", (23.469, 23.471, 23.812, 26.988, 3.175)),
     ("1 1/8-8 UNC", (24.929, 24.931, 25.4, 28.575, 3.175)),
     ("1 1/4-8 UNC", (27.362, 27.364, 28.575, 31.75, 3.175)),
-    ("1 1/4-20 UN", (31.579, 31.581, 31.75, 31.75, 1.27)),
+    ("1 1/4-20 UN", (31.579, 31.581, 30.559, 31.75, 1.27)),  # drill 1 13/64, not the major
     ("1 1/4-8 UN", (28.637, 28.64, 28.575, 31.75, 3.175)),
     ("1 1/4-18 UNEF", (30.39, 30.392, 30.559, 31.75, 1.411111)),
-    # tap drills far from the window, and the largest drills
-    ("2 3/8-6 UN", (56.146, 56.148, 53.183, 60.325, 4.233333)),
-    ("2 1/2-6 UN", (59.308, 59.31, 61.913, 63.5, 4.233333)),
+    # the drills of the -6 rows (major less about 3.97 mm), not the slips 53.183 and 61.913
+    ("2 3/8-6 UN", (56.146, 56.148, 56.356, 60.325, 4.233333)),
+    ("2 1/2-6 UN", (59.308, 59.31, 59.531, 63.5, 4.233333)),
+    # the largest drills
     ("4-12 UN", (99.542, 99.544, 100.013, 101.6, 2.116667)),
     ("4-14 UNS", (99.834, 99.836, 100.013, 101.6, 1.814286)),
     ("4-16 UN", (100.05, 100.052, 100.0, 101.6, 1.5875)),
@@ -222,8 +223,25 @@ def test_a_diameter_matches_at_most_one_window(table, diameter_mm, matches):
     assert matching_rows(table, diameter_mm) == matches
 
 
+def nominal_diameter_mm(table, name):
+    """The designation's number for a metric row, the major diameter for an inch row."""
+    return float(name[1:].split("x")[0]) if table is ISO else table[name][3]
+
+
+@pytest.mark.parametrize("table", TABLES.values(), ids=TABLES)
+def test_every_tap_drill_leaves_a_thread_to_cut(table):
+    # Below the smallest minor diameter less 0.4 pitch the tap has too much to
+    # cut and breaks; above D - 0.54 P too little of the thread is left.
+    outside = []
+    for name, (_, _, drill, _, pitch) in table.items():
+        nominal = nominal_diameter_mm(table, name)
+        if drill is not None and not nominal - 1.082532 * pitch - 0.4 * pitch <= drill <= nominal - 0.54 * pitch:
+            outside.append((name, drill))
+    assert outside == []
+
+
 def test_metric_pitch_is_the_designations_and_tap_drill_is_d_minus_p():
-    drills_of_their_own = {"M4x0.5", "M6x0.75", "M6x0.8", "M33x0.75", "M45x4.5", "M60x4", "M340x6"}
+    drills_of_their_own = {"M4x0.5", "M6x0.75", "M45x4.5"}
     for name, (_, _, drill, _, pitch) in ISO.items():
         nominal, written_pitch = (float(part) for part in name[1:].split("x"))
         assert pitch == written_pitch, name
