@@ -10,6 +10,11 @@
 namespace cam_core {
 namespace {
 
+// The thread tables give tap drills in mm to three decimals, so a real drill
+// (an inch size above all) lies up to half a thousandth of a millimetre from
+// the value listed: within that it is no larger than the limit.
+constexpr double DRILL_LIMIT_SLACK_CM = 0.00005;
+
 ToolChoice choice_of(const Measured& measured) {
   return {measured.tool, measured.diameter, measured.diameter_cm};
 }
@@ -34,7 +39,8 @@ ToolChoice largest_drill(py::handle library, py::handle target_cm, py::handle ma
   const double limit_cm = real_from(max_cm.is_none() ? target_cm : max_cm, "the largest drill diameter");
   ToolChoice best;
   for (const Measured& drill : measured_tools(all_drills)) {
-    if (drill.diameter_cm <= limit_cm && drill.diameter_cm > best.diameter_cm) best = choice_of(drill);
+    const bool within_limit = drill.diameter_cm <= limit_cm + DRILL_LIMIT_SLACK_CM;
+    if (within_limit && drill.diameter_cm > best.diameter_cm) best = choice_of(drill);
   }
   return best;
 }

@@ -63,7 +63,8 @@ struct Measured {
 std::vector<Measured> measured_tools(py::handle results);
 
 // The drill of exactly target_cm, else the largest drill not above max_cm
-// (target_cm when none). Never raises: any failure is no tool.
+// (target_cm when none), one at most 0.00005 cm above it counting as not
+// above. Never raises: any failure is no tool.
 ToolChoice find_best_drill(py::handle library, py::handle target_cm, py::handle max_cm = py::none());
 
 // The largest flat end mill not above max_dia_cm, else the library's

@@ -8,3 +8,5 @@ ADDIN_DIR = Path(os.environ.get("BORVIA_ADDIN_DIR", PROJECT_DIR / "build" / "Bor
 STANDIN_DIR = PROJECT_DIR / "standin"
 # The probes lie beside the add-in folder, wherever the build put that.
 PROBES_DIR = ADDIN_DIR.parent / "probes"
+# The host's exported tool libraries, kept beside the project (not in it).
+REAL_LIBRARIES = Path(os.environ.get("BORVIA_REAL_LIBRARIES", PROJECT_DIR.parent / "shared" / "real_libraries"))

@@ -10,7 +10,9 @@ import adsk.cam
 import adsk.core
 import cam_core
 import materials
+import pytest
 from adsk.core import LOG
+from borvia_paths import REAL_LIBRARIES
 from machine_settings_records import defaults_with, settings_path
 from testkit import host, libraries, parts
 
@@ -37,6 +39,18 @@ def open_library(appdata, tools, relative_path="Shop/Tools.json"):
     with host.unrecorded():
         url = adsk.core.URL.create(libraries.library_url(relative_path))
         return adsk.cam.CAMManager.get().libraryManager.toolLibraries.toolLibraryAtURL(url)
+
+
+def real_library(file_name):
+    """A library the host exported, read where it is kept and known to the
+    host under its own name (skips when the exports are not there)."""
+    path = REAL_LIBRARIES / file_name
+    if not path.is_file():
+        pytest.skip(f"the host's exported libraries are not at {REAL_LIBRARIES} (BORVIA_REAL_LIBRARIES)")
+    with open(path, encoding="utf-8") as export:
+        entries = json.load(export)["data"]
+    with host.unrecorded():
+        return libraries.register_library(libraries.library_url(file_name), entries)
 
 
 _library_files = itertools.count(1)

@@ -4,6 +4,7 @@ tapped holes: groups, their order, names, parameter texts and failures."""
 import pytest
 
 import cam_core
+import un_threads
 from builder_support import (FACES, HEIGHT_WRITES, blind, counterbored, created_inputs, names, open_library,
                              preset, recognised, texts, threaded, through, write_settings, written, writes)
 from testkit import host, libraries as lib
@@ -153,6 +154,15 @@ class TestTapDrills:
         assert written(tap_drill, "peckingDepth") == "3.0 mm"  # the tiers' answer for 6.75 mm
         assert written(tap_drill, "drillTipThroughBottom") == "true"
         assert writes(centre)[:6] == CENTRE_WRITES
+
+    def test_an_inch_drill_a_fraction_of_a_thousandth_above_the_listed_drill(self, appdata):
+        # "1/4-20 UNC" lists 5.105 mm; the #7 drill is 0.201 in, 5.1054 mm.
+        state = host.install(units="in")
+        created, _, _ = self.tap_drill(state, appdata, [threaded("1/4-20 UNC", un_threads.UN_THREAD_RANGES)],
+                                       [lib.drill(0.196, unit="in", description="#9"),
+                                        lib.drill(0.201, unit="in", description="#7")])
+
+        assert [(op.name, op.tool.description) for op in created] == [("Drill For 1/4-20 UNC (\u23000.201in)", "#7")]
 
     def test_designations_sharing_a_tap_drill_get_one_operation_each(self, host_state, appdata):
         created, _, _ = self.tap_drill(host_state, appdata,

@@ -4,7 +4,8 @@ end mill within a limit."""
 import pytest
 
 import cam_core
-from builder_support import open_library, texts
+import un_threads
+from builder_support import open_library, real_library, texts
 from testkit import host, libraries as lib
 
 
@@ -38,10 +39,39 @@ class TestDrillChoice:
 
         assert cam_core._find_best_drill(library, target)[1] is target
 
-    def test_a_limit_above_the_target_admits_a_larger_drill(self, host_state, appdata):
-        library = open_library(appdata, [lib.drill(6.5), lib.drill(7.0)])
+    @pytest.mark.parametrize("tools, target_cm, limit_cm, expected", [
+        pytest.param([lib.drill(6.5), lib.drill(7.0)], 0.68, 0.71, ("7 mm drill", 0.7000000000000001),
+                     id="a limit above the target admits a larger drill"),
+        pytest.param([lib.drill(4.0), lib.drill(5.0)], 0.45, 0.5, ("5 mm drill", 0.5), id="a drill at the limit"),
+        # the tables' tap drills are in mm to three decimals; a real drill lies up to 0.0005 mm away
+        pytest.param([lib.drill(5.0), lib.drill(5.1054)], 0.5105, None, ("5.1054 mm drill", 0.5105400000000001),
+                     id="0.0004 mm above: not above"),
+        pytest.param([lib.drill(5.0), lib.drill(5.1056)], 0.5105, None, ("5 mm drill", 0.5),
+                     id="0.0006 mm above: above"),
+        pytest.param([lib.drill(0.196, unit="in", description="#9"), lib.drill(0.201, unit="in", description="#7")],
+                     un_threads.UN_THREAD_RANGES["1/4-20 UNC"][2] / 10, None, ("#7", 0.51054),
+                     id="the #7 drill for 1/4-20 UNC, with its own diameter"),
+    ])
+    def test_the_limit(self, host_state, appdata, tools, target_cm, limit_cm, expected):
+        result = cam_core._find_best_drill(open_library(appdata, tools), target_cm, limit_cm)
 
-        assert chosen(cam_core._find_best_drill(library, 0.68, 0.71)) == ("7 mm drill", 0.7000000000000001)
+        assert chosen(result) == expected
+        assert texts(host_state.ui) == []
+
+    @pytest.mark.parametrize("designation, expected", [
+        ("1/4-20 UNC", "1/4-20 Cutting Tap Drill #7"),     # #9 before
+        ("1/4-28 UNF", "1/4-28 Cutting Tap Drill #3"),     # #7 before
+        ("6-32 UNC", "6-32 Cutting Tap Drill #36"),        # #39 before
+        ("8-32 UNC", "8-32 Cutting Tap Drill #29"),        # #30 before
+        ("7/16-14 UNC", "M10 Forming Tap Drill U"),        # S before
+        ("10-32 UNF", "10-32 Cutting Tap Drill #21"),      # below the listed drill: found as before
+    ])
+    def test_an_exported_inch_library_gives_the_standard_tap_drill(self, host_state, designation, expected):
+        library = real_library("carlbass_haas_vm3_inch.json")
+
+        tool, _ = cam_core._find_best_drill(library, un_threads.UN_THREAD_RANGES[designation][2] / 10)
+
+        assert tool.description == expected
 
     @pytest.mark.parametrize("search", [
         lambda library: cam_core._find_best_drill(library, 0.68),

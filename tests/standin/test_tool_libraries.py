@@ -1,7 +1,6 @@
 """Tool libraries of the stand-in host: files, addresses and queries."""
 
 import json
-import os
 import pathlib
 
 import pytest
@@ -9,11 +8,8 @@ import pytest
 import adsk.cam
 import adsk.core as core
 from adsk._host import HostError
-from borvia_paths import PROJECT_DIR
+from borvia_paths import REAL_LIBRARIES
 from testkit import libraries as lib
-
-# Libraries exported by the host, kept beside the project (not in it).
-REAL_LIBRARIES = pathlib.Path(os.environ.get("BORVIA_REAL_LIBRARIES", PROJECT_DIR.parent / "shared" / "real_libraries"))
 
 
 def open_library(relative_path):
