@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 
 namespace machine_limits {
 
@@ -15,7 +16,14 @@ std::size_t choose_peck_tier(const std::vector<TierBounds>& tiers, double drill_
     const TierBounds& tier = tiers[index];
     if (tier.min_dia_mm <= drill_dia_mm && drill_dia_mm <= tier.max_dia_mm) return index;
   }
-  return order.back();
+  // A drill in a gap (5.005 mm between tiers written 0-5 and 5.01-12) pecks
+  // as the next tier up would have it, not as the largest drills do.
+  std::optional<std::size_t> next_up;
+  for (const std::size_t index : order) {
+    if (!(tiers[index].min_dia_mm > drill_dia_mm)) continue;
+    if (!next_up || tiers[index].min_dia_mm < tiers[*next_up].min_dia_mm) next_up = index;
+  }
+  return next_up ? *next_up : order.back();
 }
 
 }  // namespace machine_limits

@@ -114,9 +114,14 @@ class TestDrilling:
 
 
 class TestPeckDepth:
-    @pytest.mark.parametrize("diameter_cm, peck", [(0.4, "1.5 mm"), (0.68, "3.0 mm"), (1.3, "5.0 mm")])
-    def test_by_the_holes_diameter(self, host_state, appdata, diameter_cm, peck):
-        created, _, _ = drill(host_state, appdata, [through(diameter_cm)], [lib.drill(2.0)])
+    @pytest.mark.parametrize("units, diameter_cm, peck", [
+        ("mm", 0.4, "1.5 mm"), ("mm", 0.68, "3.0 mm"), ("mm", 1.3, "5.0 mm"),
+        # between the default tiers 0-5 and 5.01-12: the next tier up
+        ("mm", 0.5005, "3.0 mm"), ("in", 0.1969 * 2.54, "3.0 mm"),
+    ])
+    def test_by_the_holes_diameter(self, appdata, units, diameter_cm, peck):
+        state = host.install(units=units)
+        created, _, _ = drill(state, appdata, [through(diameter_cm)], [lib.drill(2.0)])
 
         assert written(created[0], "peckingDepth") == peck
 
