@@ -17,7 +17,12 @@ std::size_t choose_peck_tier(const std::vector<TierBounds>& tiers, double drill_
     if (tier.min_dia_mm <= drill_dia_mm && drill_dia_mm <= tier.max_dia_mm) return index;
   }
   // A drill in a gap (5.005 mm between tiers written 0-5 and 5.01-12) pecks
-  // as the next tier up would have it, not as the largest drills do.
+  // as the next tier up would have it, not as the largest drills do. Below
+  // or above every tier it keeps the largest tier's depth.
+  const bool above_a_tier = std::any_of(order.begin(), order.end(), [&](std::size_t index) {
+    return tiers[index].max_dia_mm < drill_dia_mm;
+  });
+  if (!above_a_tier) return order.back();
   std::optional<std::size_t> next_up;
   for (const std::size_t index : order) {
     if (!(tiers[index].min_dia_mm > drill_dia_mm)) continue;

@@ -29,8 +29,8 @@ DEFAULT_TIERS = [(0.0, 5.0, 1.5), (5.01, 12.0, 3.0), (12.01, 999.0, 5.0)]
     (3.0, 1.5), (5.0, 1.5), (5.01, 3.0), (12.0, 3.0), (999.0, 5.0),
     # in a gap between two tiers: the next tier up
     (5.005, 3.0), (0.1969 * 25.4, 3.0), (12.005, 5.0),
-    # below every tier the next up is the lowest; above every tier, the largest
-    (-1.0, 1.5), (1500.0, 5.0), (NAN, 5.0),
+    # below or above every tier: the largest
+    (-1.0, 5.0), (1500.0, 5.0), (NAN, 5.0),
 ])
 def test_default_tiers(settings_file, stored, diameter, peck):
     if stored is not None:
@@ -48,9 +48,11 @@ def test_default_tiers(settings_file, stored, diameter, peck):
     pytest.param(tiers_text((20, 30, 6.0), (0, 5, 1.0), (10, 15, 3.0)), 17.0, 6.0, id="gap below the largest tier"),
     pytest.param(tiers_text((20, 30, 6.0), (0, 5, 1.0), (10, 15, 3.0)), 40.0, 6.0, id="above every tier: the largest"),
     pytest.param(tiers_text((20, 30, 6.0), (0, 5, 1.0), (10, 15, 3.0)), 2.0, 1.0, id="inside a tier, unsorted"),
-    pytest.param(tiers_text((5.01, 12, 3.0), (1, 5, 1.5)), 0.5, 1.5, id="below every tier: the lowest"),
-    pytest.param(tiers_text((10, 20, 4.0), (10, 15, 3.0)), 5.0, 3.0, id="next tiers of equal minima: smaller maximum"),
-    pytest.param(tiers_text((20, 25, 3.0), (10, 50, 5.0)), 5.0, 5.0, id="next up by minimum, not by maximum"),
+    pytest.param(tiers_text((5.01, 12, 3.0), (1, 5, 1.5)), 0.5, 3.0, id="below every tier: the largest"),
+    pytest.param(tiers_text((10, 20, 4.0), (0, 2, 1.0), (10, 15, 3.0)), 5.0, 3.0,
+                 id="next tiers of equal minima: smaller maximum"),
+    pytest.param(tiers_text((20, 25, 3.0), (0, 2, 1.0), (10, 50, 5.0)), 5.0, 5.0,
+                 id="next up by minimum, not by maximum"),
     pytest.param(tiers_text((0, 10, 2)), 5.0, 2, id="peck as stored"),
     pytest.param('[{"min_dia_mm": 0, "max_dia_mm": Infinity, "peck_mm": 4.0}]', 1e300, 4.0, id="infinite maximum"),
     pytest.param('[{"min_dia_mm": NaN, "max_dia_mm": 5, "peck_mm": 1.0}, '
