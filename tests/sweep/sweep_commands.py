@@ -374,8 +374,10 @@ class MachineSettings(Command):
     messages = (CREATED, CHANGED, EXECUTED) + tuple((pattern, title) for pattern, title in (
         (re.escape("Clearance Height must be positive."), "Validation Error"),
         (re.escape("Retract Height must be positive."), "Validation Error"),
+        (r"(Clearance|Retract) Height must be a finite number\.", "Validation Error"),
         (re.escape("Must have at least 1 tier."), "Validation"),
         (re.escape("Error: Could not find settings inputs."), "Save Error"),
+        (r"The settings file could not be shown, so nothing was saved\.\n\n(?s:.*)", "Save Error"),
         (r"Invalid number in Peck Depth row \d+\.", "Validation Error"),
         (r"Peck value in row \d+ must be positive\.", "Validation Error"),
         (r"Min must be less than Max in row \d+\.", "Validation Error"),
