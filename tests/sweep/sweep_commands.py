@@ -325,6 +325,8 @@ MATERIAL_MESSAGES = (CREATED, CHANGED, EXECUTED) + tuple((pattern, title) for pa
     (r"Error: '.*' not found in user database\.", "Error"),
     (re.escape("Error: Could not find 'formGroup'."), "Save Error"),
     (re.escape("Material Name cannot be empty."), "Save Error"),
+    (r"'.*' could not be shown in the form, so nothing was saved\.\n\n(?s:.*)", "Save Error"),
+    (r"(Drilling Vc|Tapping Vc|Milling Vc|Milling Fz) must be a finite number\.", "Save Error"),
     (r"Invalid 'Drilling Feed Tiers' format\.\n(?s:.*)", None),
     (r"Failed to parse 'Drilling Feed Tiers':\n(?s:.*)", None),
     (r"Failed to save material:\n(?s:.*)", "Save Error"),
