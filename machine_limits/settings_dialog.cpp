@@ -1,6 +1,8 @@
 // The machine settings dialog's inputs, filled from the settings file.
 #include "settings_dialog.hpp"
 
+#include <cmath>
+
 #include "registration.hpp"
 
 #include "borvia/dialog_inputs.hpp"
@@ -84,6 +86,9 @@ void add_peck_tiers(py::handle inputs, py::handle group, py::handle settings, co
 }
 
 void create_ui(py::handle inputs, py::handle app) {
+  // Nothing of an earlier opening counts for this one, its rows included.
+  set_built_whole(false);
+  set_peck_row_count(0);
   py::module_::import("machine_limits").attr("_shown_settings") = py::dict();
   const DialogUnits units = dialog_units(app);
   const py::object settings = module_value("load_settings")();
@@ -99,6 +104,7 @@ void create_ui(py::handle inputs, py::handle app) {
   borvia::add_button(peck_group.attr("children"), "peckAddRowBtn", "+ Add Row");
   borvia::add_button(peck_group.attr("children"), "peckRemoveRowBtn", "- Remove Row");
   borvia::add_read_only_text_box(inputs, "infoText", py::str(INFO_TEXT), 3);
+  set_built_whole(true);
 }
 
 }  // namespace
@@ -119,6 +125,19 @@ long long peck_row_count() { return settings_state().attr("get")("peck_row_count
 
 void set_peck_row_count(long long count) { settings_state()["peck_row_count"] = count; }
 
+bool built_whole() { return py::bool_(module_value("_built_whole")); }
+
+void set_built_whole(bool whole) { py::module_::import("machine_limits").attr("_built_whole") = whole; }
+
+std::optional<std::string> height_refusal(const std::string& id, double mm) {
+  const std::string name = id == "clearanceHeight" ? "Clearance Height" : "Retract Height";
+  // An infinite height would be saved as Infinity, and the run would then
+  // keep the host's own heights without a word.
+  if (!std::isfinite(mm)) return name + " must be a finite number.";
+  if (mm <= 0) return name + " must be positive.";
+  return std::nullopt;
+}
+
 void remember_shown(const std::string& id, py::handle shown, py::handle stored) {
   shown_settings()[py::str(id)] = py::make_tuple(shown, stored);
 }
@@ -137,6 +156,7 @@ void register_dialog(py::module_& m) {
   // Outlives a dialog; every build of the dialog resets the row count.
   m.attr("_settings_state") = py::dict();
   m.attr("_shown_settings") = py::dict();
+  m.attr("_built_whole") = false;
   m.def("create_ui", &create_ui, py::arg("inputs"), py::arg("app"));
   register_dialog_changes(m);
   register_dialog_save(m);

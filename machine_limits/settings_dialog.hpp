@@ -4,6 +4,7 @@
 
 #include <pybind11/pybind11.h>
 
+#include <optional>
 #include <string>
 
 namespace machine_limits {
@@ -30,6 +31,16 @@ py::object settings_state();
 // Its "peck_row_count", 0 when absent.
 long long peck_row_count();
 void set_peck_row_count(long long count);
+
+// Whether the open dialog was built whole from the settings file. A build
+// that failed half way shows defaults or some of the rows only, so OK must
+// not save what it shows over the user's file.
+bool built_whole();
+void set_built_whole(bool whole);
+
+// Why the height of input `id` ("clearanceHeight", "retractHeight"), in
+// millimetres, cannot be saved, or nothing.
+std::optional<std::string> height_refusal(const std::string& id, double mm);
 
 // What the dialog showed for each stored value, by input id. Shown inch
 // values are rounded, so converting an entry the user left alone back to

@@ -1,5 +1,8 @@
 // Input changes of the machine settings dialog: a warning for a height that
-// is not positive, and tier rows added and removed.
+// is not positive or not finite, and tier rows added and removed.
+#include <optional>
+#include <string>
+
 #include "borvia/guard.hpp"
 #include "borvia/host.hpp"
 #include "borvia/numbers.hpp"
@@ -20,8 +23,11 @@ NewRowTexts new_row_texts(bool inch) {
   return {"0.0", "999.0", "2.0"};
 }
 
-void warn_unless_positive(py::handle input, py::handle ui, const char* text) {
-  if (borvia::real_value(input.attr("value")) <= 0) borvia::message_box(ui, text, "Validation Error");
+// The warning OK would refuse the height with, shown while editing.
+void warn_of_height(py::handle input, py::handle ui, const std::string& id) {
+  const double centimetres = borvia::real_value(input.attr("value"));
+  if (const std::optional<std::string> refusal = height_refusal(id, centimetres * 10))
+    borvia::message_box(ui, *refusal, "Validation Error");
 }
 
 void add_row(py::handle inputs) {
@@ -55,10 +61,8 @@ void remove_row(py::handle inputs, py::handle ui) {
 
 void follow_change(py::handle inputs, py::handle changed_input, py::handle ui) {
   const py::object id = changed_input.attr("id");
-  if (id.equal(py::str("clearanceHeight")))
-    warn_unless_positive(changed_input, ui, "Clearance Height must be positive.");
-  else if (id.equal(py::str("retractHeight")))
-    warn_unless_positive(changed_input, ui, "Retract Height must be positive.");
+  if (id.equal(py::str("clearanceHeight")) || id.equal(py::str("retractHeight")))
+    warn_of_height(changed_input, ui, id.cast<std::string>());
   else if (id.equal(py::str("peckAddRowBtn")))
     add_row(inputs);
   else if (id.equal(py::str("peckRemoveRowBtn")))

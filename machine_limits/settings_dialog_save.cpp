@@ -32,6 +32,18 @@ void refuse(py::handle ui, const std::string& text, const char* title = VALIDATI
   throw Refused{};
 }
 
+// OK in a dialog that could not show the whole file: what it shows is not
+// the user's settings. The path as the interpreter holds it, whatever the
+// file name's bytes.
+[[noreturn]] void refuse_unshown_file(py::handle ui) {
+  const py::object path = py::module_::import("machine_limits").attr("_get_settings_path")();
+  const py::str text(
+      "The settings file could not be shown, so nothing was saved.\n\n"
+      "Correct or remove the file, then open the dialog again:\n");
+  borvia::message_box(ui, text.attr("__add__")(path), "Save Error");
+  throw Refused{};
+}
+
 // The number a tier text spells, or nothing. Not-a-number spells no number
 // a tier could be ordered by.
 std::optional<double> tier_number(py::handle text) {
@@ -72,11 +84,15 @@ std::vector<Tier> read_tiers(py::handle inputs, py::handle ui, bool inch) {
     const std::string row = std::to_string(i + 1);
     const std::string ids[3] = {min_id(i), max_id(i), peck_id(i)};
     const py::object texts[3] = {min_input.attr("value"), max_input.attr("value"), peck_input.attr("value")};
+    const std::string invalid = "Invalid number in Peck Depth row " + row + ".";
     double mm[3];
     for (int column = 0; column < 3; ++column) {
       const std::optional<double> value = tier_number(texts[column]);
-      if (!value) refuse(ui, "Invalid number in Peck Depth row " + row + ".");
+      if (!value) refuse(ui, invalid);
       mm[column] = tier_mm(ids[column], texts[column], *value, inch);
+      // Typed as "inf" or too large for a double, or grown so in inches: a
+      // tier without an upper end would take every drill, or none.
+      if (!std::isfinite(mm[column])) refuse(ui, invalid);
     }
     const Tier tier{mm[0], mm[1], mm[2]};
     if (tier.peck_mm <= 0) refuse(ui, "Peck value in row " + row + " must be positive.");
@@ -116,6 +132,7 @@ bool save_from(py::handle inputs, py::handle ui) {
   const py::object retract = inputs.attr("itemById")("retractHeight");
   const py::object spindle = inputs.attr("itemById")("maxSpindle");
   const py::object feed = inputs.attr("itemById")("maxFeed");
+  if (!built_whole()) refuse_unshown_file(ui);
   if (clearance.is_none() || retract.is_none() || spindle.is_none() || feed.is_none())
     refuse(ui, "Error: Could not find settings inputs.", "Save Error");
 
@@ -147,8 +164,8 @@ bool save_from(py::handle inputs, py::handle ui) {
 
   const double clearance_mm = settings["clearance_height_mm"].cast<double>();
   const double retract_mm = settings["retract_height_mm"].cast<double>();
-  if (clearance_mm <= 0) refuse(ui, "Clearance Height must be positive.");
-  if (retract_mm <= 0) refuse(ui, "Retract Height must be positive.");
+  if (const auto refusal = height_refusal("clearanceHeight", clearance_mm)) refuse(ui, *refusal);
+  if (const auto refusal = height_refusal("retractHeight", retract_mm)) refuse(ui, *refusal);
   if (!(retract_mm < clearance_mm)) refuse(ui, "Retract Height should be less than Clearance Height.");
 
   const py::tuple result = py::module_::import("machine_limits").attr("save_settings")(settings);

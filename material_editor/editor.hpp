@@ -70,6 +70,11 @@ py::object tooth_feed_for_input(py::handle stored_mm);
 double speed_from_input(py::handle input);
 double tooth_feed_from_input(py::handle input);
 
+// The preset whose values the form could not be filled with since it was
+// last chosen, or none while the form holds what it claims (a chosen
+// preset's values, or a cleared form).
+py::object unfilled_preset();
+
 // The form functions.
 void populate_fields(py::handle inputs, py::handle material_name);
 void clear_fields(py::handle inputs);

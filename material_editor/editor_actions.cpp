@@ -1,5 +1,6 @@
 // What the editor's dialog does: choosing a preset, clearing the form,
 // deleting a user preset, and saving the form with OK.
+#include <cmath>
 #include <string>
 
 #include "borvia/guard.hpp"
@@ -75,25 +76,65 @@ void follow_change(py::handle inputs, py::handle changed_input, py::handle ui) {
     delete_chosen(inputs, ui);
 }
 
-py::dict preset_from(py::handle form, py::handle fn_tiers) {
-  const auto value_of = [&](const char* id) { return form.attr("children").attr("itemById")(id); };
+// A speed or feed per tooth of the form, as the preset stores it.
+struct FormNumber {
+  const char* id;
+  const char* name;  // as messages name it
+  double (*stored)(py::handle input);
+};
+
+constexpr FormNumber DRILL_VC{"matDrillVc", "Drilling Vc", speed_from_input};
+constexpr FormNumber TAP_VC{"matTapVc", "Tapping Vc", speed_from_input};
+constexpr FormNumber MILL_VC{"matMillVc", "Milling Vc", speed_from_input};
+constexpr FormNumber MILL_FZ{"matMillFz", "Milling Fz", tooth_feed_from_input};
+
+// A form's number that is no finite number has been refused: its message
+// has been shown, nothing is saved.
+struct NotFinite {};
+
+double stored_number(py::handle form, const FormNumber& number, py::handle ui) {
+  const double value = number.stored(form.attr("children").attr("itemById")(number.id));
+  // An infinite speed would be stored as Infinity, and the run would then
+  // feed at the machine's maximum.
+  if (!std::isfinite(value)) {
+    borvia::message_box(ui, std::string(number.name) + " must be a finite number.", "Save Error");
+    throw NotFinite{};
+  }
+  return value;
+}
+
+py::dict preset_from(py::handle form, py::handle fn_tiers, py::handle ui) {
   py::dict drilling, tapping, milling, preset;
-  drilling["Vc"] = speed_from_input(value_of("matDrillVc"));
+  drilling["Vc"] = stored_number(form, DRILL_VC, ui);
   drilling["fn_tiers"] = fn_tiers;
-  tapping["Vc"] = speed_from_input(value_of("matTapVc"));
+  tapping["Vc"] = stored_number(form, TAP_VC, ui);
   tapping["fn_is_pitch"] = true;
-  milling["Vc"] = speed_from_input(value_of("matMillVc"));
-  milling["fz"] = tooth_feed_from_input(value_of("matMillFz"));
+  milling["Vc"] = stored_number(form, MILL_VC, ui);
+  milling["fz"] = stored_number(form, MILL_FZ, ui);
   preset["Drilling"] = drilling;
   preset["Tapping"] = tapping;
   preset["Milling"] = milling;
   return preset;
 }
 
+// OK on a form that could not be filled for the chosen preset.
+void refuse_unfilled(py::handle ui, py::handle name) {
+  borvia::message_box(ui,
+                      "'" + text_of(name) +
+                          "' could not be shown in the form, so nothing was saved.\n\n"
+                          "Correct that preset in the user preset file, or choose another material.",
+                      "Save Error");
+}
+
 bool save_form(py::handle inputs, py::handle ui) {
   const py::object form = inputs.attr("itemById")("formGroup");
   if (form.is_none()) {
     borvia::message_box(ui, "Error: Could not find 'formGroup'.", "Save Error");
+    return false;
+  }
+  const py::object unfilled = unfilled_preset();
+  if (!unfilled.is_none()) {
+    refuse_unfilled(ui, unfilled);
     return false;
   }
   const py::object children = form.attr("children");
@@ -106,7 +147,12 @@ bool save_form(py::handle inputs, py::handle ui) {
   const bool inch = in_inch_document();
   const py::tuple parsed = parse_fn_tiers(tier_text, ui, inch, shown_tiers(inch));
   if (parsed[0].is_none()) return false;
-  const py::dict preset = preset_from(form, parsed[0]);
+  py::dict preset;
+  try {
+    preset = preset_from(form, parsed[0], ui);
+  } catch (const NotFinite&) {
+    return false;
+  }
 
   // The file as it is now, not the dialog's snapshot: a save never undoes a
   // change made since the dialog opened.

@@ -95,18 +95,19 @@ std::string source_text(bool builtin, bool user) {
   return "";
 }
 
-void fill_form(py::handle inputs, py::handle material_name) {
+// Whether the form now holds the preset's values.
+bool fill_form(py::handle inputs, py::handle material_name) {
   py::object state = module_value("_material_manager_state");
   if (!py::bool_(state.attr("get")("merged_db"))) state = load_all_dbs();
   const py::object preset = state["merged_db"].attr("get")(material_name);
-  if (!py::bool_(preset)) return;
+  if (!py::bool_(preset)) return false;
 
   const bool builtin = state["default_db_keys"].contains(material_name);
   const bool user = state["user_db"].contains(material_name);
 
   const py::object form = inputs.attr("itemById")("formGroup");
   const py::object buttons = inputs.attr("itemById")("btnGroup");
-  if (form.is_none() || buttons.is_none()) return;
+  if (form.is_none() || buttons.is_none()) return false;
 
   const py::object drilling = section(preset, "Drilling");
   const py::object tapping = section(preset, "Tapping");
@@ -128,7 +129,10 @@ void fill_form(py::handle inputs, py::handle material_name) {
   set_if_there(child(form, "matMillVc"), "value", speed_for_input(number_in(milling, "Vc")));
   set_if_there(child(form, "matMillFz"), "value", tooth_feed_for_input(number_in(milling, "fz")));
   set_if_there(child(buttons, "deleteBtn"), "isEnabled", py::bool_(user));
+  return true;
 }
+
+void set_unfilled_preset(py::handle name) { py::module_::import("material_editor").attr("_unfilled_preset") = name; }
 
 void clear_form(py::handle inputs) {
   const py::object form = inputs.attr("itemById")("formGroup");
@@ -152,12 +156,21 @@ void clear_form(py::handle inputs) {
 
 }  // namespace
 
+py::object unfilled_preset() { return module_value("_unfilled_preset"); }
+
 void populate_fields(py::handle inputs, py::handle material_name) {
-  borvia::guarded(POPULATE_FAILED, borvia::UserInterface::fetched_late(), [&] { fill_form(inputs, material_name); });
+  // A fill that stops half way leaves zeros, example tiers or the last
+  // preset's numbers beside this preset's name: OK must not save them.
+  set_unfilled_preset(material_name);
+  bool filled = false;
+  borvia::guarded(POPULATE_FAILED, borvia::UserInterface::fetched_late(),
+                  [&] { filled = fill_form(inputs, material_name); });
+  if (filled) set_unfilled_preset(py::none());
 }
 
 void clear_fields(py::handle inputs) {
-  borvia::guarded(CLEAR_FAILED, borvia::UserInterface::fetched_late(), [&] { clear_form(inputs); });
+  if (borvia::guarded(CLEAR_FAILED, borvia::UserInterface::fetched_late(), [&] { clear_form(inputs); }))
+    set_unfilled_preset(py::none());
 }
 
 void refresh_ui(py::handle inputs, py::handle /*ui*/) {

@@ -50,12 +50,15 @@ std::string segment_text(py::handle tier, bool to_inch) {
   return diameter_text(pair[0], to_inch) + ":" + feed_text(pair[1], to_inch);
 }
 
+BadSegment not_a_number(const std::string& part) { return {"'" + part + "' is not a number."}; }
+
 // The number a part spells, blanks around it removed. Not-a-number is no
-// feed or diameter and could not be put in order.
+// feed or diameter and could not be put in order; an infinite feed would
+// run at the machine's maximum, an infinite diameter take every drill.
 double segment_number(const std::string& part) {
   try {
     const double value = borvia::parse_float(part);
-    if (std::isnan(value)) throw BadSegment{"'" + part + "' is not a number."};
+    if (!std::isfinite(value)) throw not_a_number(part);
     return value;
   } catch (const py::error_already_set& error) {
     if (!error.matches(PyExc_ValueError)) throw;
@@ -72,7 +75,10 @@ TypedNumber typed_number(py::handle part) {
 // A typed number in millimetres: its stored value while it reads as shown.
 double millimetres(const TypedNumber& typed, const ShownNumbers& shown, bool from_inch) {
   if (const std::optional<double> stored = shown.stored_for(typed.text)) return *stored;
-  return from_inch ? typed.value * borvia::MM_PER_INCH : typed.value;
+  const double mm = from_inch ? typed.value * borvia::MM_PER_INCH : typed.value;
+  // Too large for a double once in millimetres.
+  if (!std::isfinite(mm)) throw not_a_number(typed.text);
+  return mm;
 }
 
 Tier parse_segment(py::handle segment, bool from_inch, const ShownTiers& shown) {

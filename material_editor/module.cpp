@@ -37,6 +37,7 @@ BORVIA_MODULE(material_editor, m) {
   m.attr("_material_manager_state") = py::dict();
   m.attr("_shown_fn_tiers") = py::none();
   m.attr("_MM_TO_INCH") = MM_TO_INCH;
+  m.attr("_unfilled_preset") = py::none();
 
   material_editor::register_feed_tiers(m);
   material_editor::register_editor_state(m);

@@ -12,7 +12,8 @@ from testkit import host, user
 from addin_commands import COMMAND_ID_SETTINGS, item, messages
 from exact_records import same_record
 from machine_settings_files import write_settings
-from machine_settings_records import DEFAULTS
+from machine_settings_records import DEFAULTS, defaults_with
+
 MM_ROWS = [["0.0", "5.0", "1.5"], ["5.01", "12.0", "3.0"], ["12.01", "999.0", "5.0"]]
 INCH_ROWS = [["0.0", "0.1969", "0.0591"], ["0.1972", "0.4724", "0.1181"], ["0.4728", "39.3307", "0.1969"]]
 
@@ -132,6 +133,53 @@ def test_a_settings_value_of_the_wrong_type_fails_the_dialog(start, settings_fil
     assert item(command, "clearanceHeight") is None
     [(text, title)] = messages(state)
     assert text.startswith("Command Created Failed:\n") and "TypeError" in text
+
+
+# -- a dialog that could not show the file -----------------------------------------
+
+def not_shown(settings_file):
+    return ("The settings file could not be shown, so nothing was saved.\n\n"
+            f"Correct or remove the file, then open the dialog again:\n{settings_file}", "Save Error")
+
+
+TIER = {"min_dia_mm": 0.0, "max_dia_mm": 5.0, "peck_mm": 1.5}
+
+
+@pytest.mark.parametrize("members", [
+    {"peck_depth_tiers": [{**TIER, "peck_mm": "1.0"}]},
+    {"peck_depth_tiers": [TIER, {"min_dia_mm": 5.01, "max_dia_mm": 12.0, "peck_mm": None}, TIER]},
+    {"peck_depth_tiers": [TIER, TIER, {"min_dia_mm": 12.01, "peck_mm": 5.0}]},
+    {"peck_depth_tiers": [{**TIER, "min_dia_mm": "0"}]},
+    {"peck_depth_tiers": 5},
+    {"clearance_height_mm": "fifty"},
+    {"max_feed_mmpm": None},
+], ids=["peck as text", "second peck null", "third without maximum", "first minimum as text", "tiers not a list",
+        "height as text", "feed null"])
+@pytest.mark.parametrize("units", ["mm", "in"])
+def test_ok_in_a_dialog_that_could_not_show_the_file_saves_nothing(start, settings_file, members, units):
+    state = start(units)
+    user.press_ok(open_settings())   # an earlier opening, with its three rows
+    write_settings(settings_file, json.dumps(defaults_with(members)))
+    before = settings_file.read_bytes()
+    state.ui.messages.clear()
+    command = open_settings()
+    assert machine_limits._settings_state == {"peck_row_count": 0}
+    assert machine_limits.handle_execute(command.commandInputs, state.ui) is False
+    [(created, _), refusal] = messages(state)
+    assert created.startswith("Command Created Failed:\n")
+    assert refusal == not_shown(settings_file)
+    assert settings_file.read_bytes() == before
+
+
+def test_a_dialog_built_whole_after_a_failed_one_saves_again(start, settings_file):
+    write_settings(settings_file, json.dumps(defaults_with({"peck_depth_tiers": [{**TIER, "peck_mm": None}]})))
+    state = start()
+    open_settings()
+    write_settings(settings_file, json.dumps(defaults_with({"peck_depth_tiers": [TIER]})))
+    state.ui.messages.clear()
+    user.press_ok(open_settings())
+    assert [title for _, title in messages(state)] == ["Settings Saved"]
+    assert saved(settings_file)["peck_depth_tiers"] == [TIER]
 
 
 # -- OK without changes ------------------------------------------------------------
@@ -364,9 +412,8 @@ def test_overlapping_or_gapped_tiers_are_saved_as_entered(start, settings_file, 
 
 @pytest.mark.parametrize("texts, expected", [
     (["1_0", " 20 ", "1e0"], {"min_dia_mm": 10.0, "max_dia_mm": 20.0, "peck_mm": 1.0}),
-    (["0", "inf", "2"], {"min_dia_mm": 0.0, "max_dia_mm": float("inf"), "peck_mm": 2.0}),
-    (["-Infinity", "5", "2"], {"min_dia_mm": float("-inf"), "max_dia_mm": 5.0, "peck_mm": 2.0}),
-], ids=["underscores and blanks", "infinity", "minus infinity"])
+    (["+0", "1e308", "\t.5"], {"min_dia_mm": 0.0, "max_dia_mm": 1e308, "peck_mm": 0.5}),
+], ids=["underscores and blanks", "sign, the largest decades, tab"])
 def test_tier_texts_read_as_the_interpreter_reads_numbers(start, settings_file, texts, expected):
     start()
     command = open_settings()
@@ -407,6 +454,59 @@ def test_a_refusal_shows_its_message_and_saves_nothing(start, settings_file, edi
     if "retract" in edit:
         item(command, "retractHeight").value = edit["retract"]
     assert machine_limits.handle_execute(command.commandInputs, state.ui) is False
+    assert messages(state) == [(text, "Validation Error")]
+    assert settings_file.read_bytes() == before
+
+
+# Not finite: typed as the interpreter spells infinity, too large for a
+# double, or grown so on the way to millimetres; the value inputs evaluate
+# expressions.
+@pytest.mark.parametrize("units, edit, text", [
+    ("mm", {"rows": {0: [None, "inf", None]}}, "Invalid number in Peck Depth row 1."),
+    ("mm", {"rows": {1: ["-inf", None, None]}}, "Invalid number in Peck Depth row 2."),
+    ("mm", {"rows": {2: [None, "Infinity", None]}}, "Invalid number in Peck Depth row 3."),
+    ("mm", {"rows": {0: [None, None, "1e309"]}}, "Invalid number in Peck Depth row 1."),
+    ("mm", {"rows": {0: [None, None, "-INFINITY"]}}, "Invalid number in Peck Depth row 1."),
+    ("in", {"rows": {1: [None, "1e308", None]}}, "Invalid number in Peck Depth row 2."),
+    ("mm", {"clearance": "1e309"}, "Clearance Height must be a finite number."),
+    ("mm", {"clearance": "-1e309"}, "Clearance Height must be a finite number."),
+    ("mm", {"clearance": "1e309 - 1e309"}, "Clearance Height must be a finite number."),
+    ("cm", {"clearance": "1e308"}, "Clearance Height must be a finite number."),
+    ("in", {"clearance": "1e308 * 10"}, "Clearance Height must be a finite number."),
+    ("mm", {"retract": "1e309"}, "Retract Height must be a finite number."),
+    ("mm", {"retract": "1e309 - 1e309"}, "Retract Height must be a finite number."),
+    ("mm", {"rows": {0: [None, "inf", None]}, "clearance": "1e309"}, "Invalid number in Peck Depth row 1."),
+], ids=["inf", "minus inf", "Infinity", "1e309", "capitals", "inch text infinite in mm", "clearance 1e309",
+        "clearance minus 1e309", "clearance not a number", "cm clearance infinite in mm", "inch product",
+        "retract 1e309", "retract not a number", "tiers first"])
+def test_a_number_that_is_not_finite_is_refused_and_saves_nothing(start, settings_file, units, edit, text):
+    write_settings(settings_file, json.dumps(DEFAULTS, indent=1))
+    before = settings_file.read_bytes()
+    state = start(units)
+    command = open_settings()
+    for index, texts in edit.get("rows", {}).items():
+        set_row(command, index, texts)
+    if "clearance" in edit:
+        item(command, "clearanceHeight").expression = edit["clearance"]
+    if "retract" in edit:
+        item(command, "retractHeight").expression = edit["retract"]
+    assert machine_limits.handle_execute(command.commandInputs, state.ui) is False
+    assert messages(state) == [(text, "Validation Error")]
+    assert settings_file.read_bytes() == before
+
+
+@pytest.mark.parametrize("members, text", [
+    ({"clearance_height_mm": float("inf")}, "Clearance Height must be a finite number."),
+    ({"retract_height_mm": float("nan")}, "Retract Height must be a finite number."),
+    ({"peck_depth_tiers": [{"min_dia_mm": 0.0, "max_dia_mm": float("inf"), "peck_mm": 1.5}]},
+     "Invalid number in Peck Depth row 1."),
+], ids=["clearance Infinity", "retract NaN", "tier maximum Infinity"])
+@pytest.mark.parametrize("units", ["mm", "in"])
+def test_a_stored_number_that_is_not_finite_is_not_saved_again(start, settings_file, members, text, units):
+    write_settings(settings_file, json.dumps(defaults_with(members)))
+    before = settings_file.read_bytes()
+    state = start(units)
+    user.press_ok(open_settings())
     assert messages(state) == [(text, "Validation Error")]
     assert settings_file.read_bytes() == before
 
@@ -461,15 +561,18 @@ def test_any_other_failure_on_ok_is_reported_with_its_trace(start, settings_file
 
 # -- warnings while editing ----------------------------------------------------------
 
-@pytest.mark.parametrize("id, value, warning", [
-    ("clearanceHeight", 0.0, "Clearance Height must be positive."),
-    ("retractHeight", -0.5, "Retract Height must be positive."),
-    ("clearanceHeight", 0.1, None),
+@pytest.mark.parametrize("id, typed, warning", [
+    ("clearanceHeight", "0", "Clearance Height must be positive."),
+    ("retractHeight", "-0.5 cm", "Retract Height must be positive."),
+    ("clearanceHeight", "1 mm", None),
+    ("clearanceHeight", "1e309", "Clearance Height must be a finite number."),
+    ("retractHeight", "-1e309", "Retract Height must be a finite number."),
+    ("retractHeight", "1e309 - 1e309", "Retract Height must be a finite number."),
 ])
-def test_a_height_typed_not_positive_is_warned_of_at_once_and_kept(start, id, value, warning):
+def test_a_height_typed_not_positive_or_not_finite_is_warned_of_at_once_and_kept(start, id, typed, warning):
     state = start()
     command = open_settings()
-    item(command, id).value = value
+    item(command, id).expression = typed
     user.fire_input_changed(command, id)
     assert messages(state) == ([(warning, "Validation Error")] if warning else [])
-    assert item(command, id).value == value
+    assert item(command, id).expression == typed

@@ -196,13 +196,61 @@ def test_choosing_the_prompt_row_or_clearing_returns_to_a_new_preset(start):
     assert item(command, "newBtn").value is False
 
 
-def test_a_preset_that_cannot_be_shown_reports_the_form_failure(start, user_presets):
-    user_presets.write_text(json.dumps({"Odd": {"Milling": {"Vc": "fast"}}}))
+def not_shown(name):
+    return (f"'{name}' could not be shown in the form, so nothing was saved.\n\n"
+            "Correct that preset in the user preset file, or choose another material.", "Save Error")
+
+
+@pytest.mark.parametrize("odd, fill_fails", [
+    ({"Drilling": {"Vc": "fast"}}, True),
+    ({"Milling": {"Vc": 300.0, "fz": "fine"}}, True),
+    ({"Drilling": {"Vc": 90, "fn_tiers": [[2, 0.03]]}, "Tapping": [25]}, True),
+    (5, True),
+    ({}, False),
+], ids=["first speed as text", "feed per tooth as text", "a section not a dictionary", "not a dictionary",
+        "empty"])
+@pytest.mark.parametrize("shown_before", [None, "Mine"], ids=["new-preset form", "another preset"])
+@pytest.mark.parametrize("typed_name", [None, "Odd copy"], ids=["name as filled", "name typed"])
+def test_ok_on_a_form_that_could_not_be_filled_saves_nothing(start, user_presets, odd, fill_fails, shown_before,
+                                                            typed_name):
+    user_presets.write_text(json.dumps({"Mine": preset(drill_vc=99.0), "Odd": odd}))
+    before = user_presets.read_bytes()
+    state = start()
+    command = open_editor()
+    if shown_before:
+        user.select_item(command, "materialList", shown_before)
+    user.select_item(command, "materialList", "Odd")
+    type_into(command, name=typed_name)
+    assert material_editor.handle_execute(command.commandInputs, state.ui) is False
+    if fill_fails:
+        [(failure, title), refusal] = messages(state)
+        assert failure.startswith("Failed in populate_fields:\n") and title == ""
+    else:
+        [refusal] = messages(state)
+    assert refusal == not_shown("Odd")
+    assert user_presets.read_bytes() == before
+
+
+@pytest.mark.parametrize("then", ["choose another", "clear", "prompt row"])
+def test_a_form_filled_again_saves_again(start, user_presets, then):
+    user_presets.write_text(json.dumps({"Mine": preset(drill_vc=99.0), "Odd": {"Drilling": {"Vc": "fast"}}}))
     state = start()
     command = open_editor()
     user.select_item(command, "materialList", "Odd")
-    [(text, title)] = messages(state)
-    assert text.startswith("Failed in populate_fields:\n") and title == ""
+    if then == "choose another":
+        user.select_item(command, "materialList", "Mine")
+    elif then == "clear":
+        user.click_button(command, "newBtn")
+    else:
+        user.select_item(command, "materialList", PROMPT)
+    type_into(command, name=None if then == "choose another" else "Fresh", matMillVc="123")
+    state.ui.messages.clear()
+    assert material_editor.handle_execute(command.commandInputs, state.ui) is True
+    saved = user_file(user_presets)
+    assert saved["Odd"] == {"Drilling": {"Vc": "fast"}}
+    name = "Mine" if then == "choose another" else "Fresh"
+    assert saved[name]["Milling"]["Vc"] == 123.0
+    assert messages(state) == [(f"Material '{name}' has been saved successfully.", "Save Complete")]
 
 
 # -- saving with OK ----------------------------------------------------------------
@@ -428,7 +476,9 @@ def test_a_failed_delete_leaves_the_file_and_the_dialog(start, user_presets, mon
                            "Must be 'Dia:Feed'.\n\nExample: 2:0.03, 4:0.06, 10:0.14", "")),
     ("New", "nan:0.03", ("Invalid 'Drilling Feed Tiers' format.\n'nan' is not a number."
                          "\n\nExample: 2:0.03, 4:0.06, 10:0.14", "")),
-], ids=["blank name", "malformed tiers", "not-a-number tier"])
+    ("New", "2:0.03, 1e309:0.1", ("Invalid 'Drilling Feed Tiers' format.\n'1e309' is not a number."
+                                  "\n\nExample: 2:0.03, 4:0.06, 10:0.14", "")),
+], ids=["blank name", "malformed tiers", "not-a-number tier", "infinite tier"])
 def test_a_refused_save_writes_nothing(start, user_presets, name, tiers, message):
     state = start()
     command = open_editor()
@@ -453,6 +503,54 @@ def test_a_new_preset_is_saved_under_its_trimmed_name_last(start, user_presets, 
     assert list(saved) == ["Old", "New one"]
     assert saved["New one"]["Drilling"]["fn_tiers"] == stored
     assert saved["New one"]["Milling"]["fz"] == 0.0
+
+
+# The value inputs evaluate expressions: a number too large for a double,
+# or one that grows so in the input's database unit, is infinite.
+@pytest.mark.parametrize("units, typed, text", [
+    ("mm", {"matDrillVc": "1e309"}, "Drilling Vc must be a finite number."),
+    ("mm", {"matTapVc": "-1e309"}, "Tapping Vc must be a finite number."),
+    ("mm", {"matMillVc": "1e309 - 1e309"}, "Milling Vc must be a finite number."),
+    ("mm", {"matMillFz": "1e309 mm"}, "Milling Fz must be a finite number."),
+    ("in", {"matMillFz": "1e308"}, "Milling Fz must be a finite number."),
+    ("in", {"matDrillVc": "1e308 * 1e308 ft/min"}, "Drilling Vc must be a finite number."),
+    ("mm", {"matDrillVc": "1e309", "matMillFz": "1e309"}, "Drilling Vc must be a finite number."),
+], ids=["drilling", "tapping negative", "milling not a number", "feed per tooth", "inch feed per tooth",
+        "inch product", "first on the form wins"])
+def test_a_speed_or_feed_that_is_not_finite_is_refused(start, user_presets, units, typed, text):
+    state = start(units)
+    command = open_editor()
+    type_into(command, name="New", **typed)
+    assert material_editor.handle_execute(command.commandInputs, state.ui) is False
+    assert messages(state) == [(text, "Save Error")]
+    assert not user_presets.exists()
+
+
+@pytest.mark.parametrize("stored, message", [
+    (preset(drill_vc=float("inf")), ("Drilling Vc must be a finite number.", "Save Error")),
+    (preset(fz=float("nan")), ("Milling Fz must be a finite number.", "Save Error")),
+    (preset(tiers=[(2.0, float("inf"))]), ("Invalid 'Drilling Feed Tiers' format.\n'inf' is not a number."
+                                           "\n\nExample: 2:0.03, 4:0.06, 10:0.14", "")),
+], ids=["speed Infinity", "feed per tooth NaN", "tier feed Infinity"])
+def test_a_stored_number_that_is_not_finite_is_not_saved_again(start, user_presets, stored, message):
+    assert materials.save_user_material_db({"Mine": stored})[0]
+    before = user_presets.read_bytes()
+    state = start()
+    command = open_editor()
+    user.select_item(command, "materialList", "Mine")
+    user.press_ok(command)
+    assert messages(state) == [message]
+    assert user_presets.read_bytes() == before
+
+
+def test_infinity_spelt_out_is_no_expression_of_the_host(start, user_presets):
+    state = start()
+    command = open_editor()
+    type_into(command, name="New", matDrillVc="inf")
+    user.press_ok(command)
+    [(text, title)] = messages(state)
+    assert text.startswith("Execute Failed:\n") and text.endswith("the expression 'inf' is not valid\n")
+    assert not user_presets.exists()
 
 
 def test_a_name_equal_to_a_built_in_is_saved_without_a_question(start, user_presets):

@@ -66,6 +66,7 @@ def test_any_text_gives_tiers_or_its_message_shown_once(text, from_inch):
     if error is None:
         assert isinstance(parsed, list) and ui.texts == []
         assert [d for d, _ in parsed] == sorted(d for d, _ in parsed)
+        assert all(math.isfinite(value) and value > 0 for pair in parsed for value in pair), text
     else:
         assert parsed is None and ui.texts == [error]
         assert error.startswith(FORMAT_PREFIX) or error.startswith(OTHER_PREFIX), error

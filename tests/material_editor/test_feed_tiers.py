@@ -37,10 +37,10 @@ def test_format_without_the_unit_argument_is_millimetres():
     (" 2 : 0.03 ", False, [(2.0, 0.03)]),
     ("4:0.2, 2:0.03, 4:0.1", False, [(2.0, 0.03), (4.0, 0.2), (4.0, 0.1)]),
     ("1_0:1e-2", False, [(10.0, 0.01)]),
-    ("inf:0.5, 2:0.03", False, [(2.0, 0.03), (float("inf"), 0.5)]),
+    ("1e308:1e-300", False, [(1e308, 1e-300)]),
     ("", False, []), ("", True, []), (None, False, []),
 ], ids=["sorted by diameter", "blanks around numbers", "equal diameters keep their order", "underscores",
-        "infinity is a diameter", "empty", "empty inch", "none"])
+        "the largest decades", "empty", "empty inch", "none"])
 def test_parse(text, from_inch, tiers):
     assert material_editor.parse_fn_tiers(text, None, from_inch) == (tiers, None)
 
@@ -63,9 +63,18 @@ def test_parse_from_inches():
     ("-0.1:0.001", True, "Values must be positive: Dia=-0.1, Feed=0.001."),
     ("nan:0.03", False, "'nan' is not a number."),
     ("2:NaN", False, "'NaN' is not a number."),
+    ("inf:0.5, 2:0.03", False, "'inf' is not a number."),
+    ("2:0.03, 4: -inf", False, "'-inf' is not a number."),
+    ("Infinity:0.1", True, "'Infinity' is not a number."),
+    ("2:1e309", False, "'1e309' is not a number."),
+    ("-1e309:0.03", False, "'-1e309' is not a number."),
+    ("1e308:0.001", True, "'1e308' is not a number."),
+    ("0.08: 1e307 ", True, "'1e307' is not a number."),
     ("0:0.03, 4:abc", False, "Values must be positive: Dia=0.0, Feed=0.03."),
 ], ids=["trailing comma", "two colons", "no colon", "blanks only", "not a number", "empty part",
-        "zero diameter", "negative feed", "inch value named as typed", "nan", "NaN", "first bad segment wins"])
+        "zero diameter", "negative feed", "inch value named as typed", "nan", "NaN", "inf", "minus inf",
+        "Infinity in inches", "1e309", "minus 1e309", "inch diameter infinite in mm", "inch feed infinite in mm",
+        "first bad segment wins"])
 def test_a_bad_segment_gives_the_format_message(host_state, text, from_inch, detail):
     message = FORMAT_PREFIX + detail + EXAMPLE
     assert material_editor.parse_fn_tiers(text, host_state.ui, from_inch) == (None, message)
