@@ -15,6 +15,10 @@ def folder(path):
     path.mkdir()
 
 
+def dangling_link(path):
+    os.symlink(path.parent / "gone" / "settings.json", path)
+
+
 # (what is put at the file's path: bytes, or a function making it; the
 # reason the message gives, "{path}" standing for the file's path).
 UNUSABLE_FILES = [
@@ -29,6 +33,8 @@ UNUSABLE_FILES = [
                  id="not UTF-8"),
     pytest.param(folder, "It cannot be read: [Errno 21] Is a directory: '{path}'.", id="a folder"),
     pytest.param(fifo, "It cannot be read: Not a regular file: '{path}'.", id="a named pipe"),
+    pytest.param(dangling_link, "It cannot be read: [Errno 2] No such file or directory: '{path}'.",
+                 id="a link to a file not there"),
 ]
 
 # Files that are used as they are: none of them is told of.

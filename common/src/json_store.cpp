@@ -28,7 +28,9 @@ py::object saved_file(py::handle path) {
 }  // namespace
 
 JsonFile read_json_file(py::handle path) {
-  if (!path_test("exists", path)) return {JsonFileState::missing, py::none(), {}};
+  // A link to a file that is not there is no missing store: the user's
+  // file is elsewhere and cannot be read.
+  if (!path_test("lexists", path)) return {JsonFileState::missing, py::none(), {}};
   const py::module_ json = py::module_::import("json");
   return handle_errors(
       [&]() -> JsonFile {

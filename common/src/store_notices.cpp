@@ -47,7 +47,8 @@ void StoreFileNotices::tell(py::handle ui) {
     for (const py::handle path : py::list(notes)) {
       if (told_.contains(path)) continue;
       told_.add(path);
-      message_box(ui, quoting(UNUSABLE_FILE_TEXT, path, notes[path]), UNUSABLE_FILE_TITLE);
+      const py::object full_path = py::module_::import("os").attr("path").attr("abspath")(path);
+      message_box(ui, quoting(UNUSABLE_FILE_TEXT, full_path, notes[path]), UNUSABLE_FILE_TITLE);
     }
   }
 }

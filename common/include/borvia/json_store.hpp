@@ -12,7 +12,7 @@ namespace borvia {
 namespace py = pybind11;
 
 enum class JsonFileState {
-  missing,     // nothing at the path
+  missing,     // nothing at the path, not even a link
   parsed,      // valid JSON: `value` holds it
   corrupted,   // not valid JSON (also an empty file): `error` says why
   unreadable,  // cannot be opened or read, no regular file, or not UTF-8: `error` says why
