@@ -89,7 +89,7 @@ void create_ui(py::handle inputs, py::handle app) {
   const DialogUnits units = dialog_units(app);
   borvia::StoreFileNotices notices({py::module_::import("machine_limits")});
   const py::object settings = module_value("load_settings")();
-  notices.tell(app.attr("userInterface"));
+  notices.tell(borvia::UserInterface::fetched_late());
 
   const py::object heights = borvia::add_expanded_group(inputs, "heightsGroup", "Heights");
   add_height(heights, "clearanceHeight", "Clearance Height", settings["clearance_height_mm"], units);

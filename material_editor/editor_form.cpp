@@ -50,14 +50,14 @@ void add_sorted_names(py::handle list, py::handle merged_db) {
     borvia::add_list_item(list, name, false);
 }
 
-void create_ui(py::handle inputs, py::handle app) {
+void create_ui(py::handle inputs, py::handle /*app*/) {
   if (!py::bool_(module_value("MATERIALS_AVAILABLE"))) {
     borvia::add_read_only_text_box(inputs, "error", py::str("Error: Could not load materials"), 2);
     return;
   }
   borvia::StoreFileNotices notices({module_value("materials_db")});
   const py::dict state = load_all_dbs();
-  notices.tell(app.attr("userInterface"));
+  notices.tell(borvia::UserInterface::fetched_late());
   const FormUnits units = form_units(in_inch_document());
 
   add_sorted_names(borvia::add_text_list_drop_down(inputs, "materialList", "Select Material"), state["merged_db"]);

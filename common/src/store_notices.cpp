@@ -38,18 +38,23 @@ StoreFileNotices::StoreFileNotices(std::vector<py::object> stores) : stores_(std
     if (!store.is_none()) store.attr(NOTES) = py::dict();
 }
 
-void StoreFileNotices::tell(py::handle ui) {
-  if (ui.is_none() || !truthy(ui)) return;
+void StoreFileNotices::tell(const UserInterface& ui) {
+  py::list untold;
   for (const py::object& store : stores_) {
     if (store.is_none()) continue;
     const py::object notes = py::getattr(store, NOTES, py::none());
     if (!PyDict_Check(notes.ptr())) continue;
-    for (const py::handle path : py::list(notes)) {
-      if (told_.contains(path)) continue;
-      told_.add(path);
-      const py::object full_path = py::module_::import("os").attr("path").attr("abspath")(path);
-      message_box(ui, quoting(UNUSABLE_FILE_TEXT, full_path, notes[path]), UNUSABLE_FILE_TITLE);
-    }
+    for (const py::handle path : notes)
+      if (!told_.contains(path)) untold.append(py::make_tuple(path, notes[path]));
+  }
+  if (untold.empty()) return;
+  const py::object target = ui.get();
+  if (target.is_none() || !truthy(target)) return;
+  for (const py::handle note : untold) {
+    const py::object path = note[py::int_(0)];
+    told_.add(path);
+    const py::object full_path = py::module_::import("os").attr("path").attr("abspath")(path);
+    message_box(target, quoting(UNUSABLE_FILE_TEXT, full_path, note[py::int_(1)]), UNUSABLE_FILE_TITLE);
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "borvia/host.hpp"
 #include "borvia/json_store.hpp"
 
 namespace borvia {
@@ -29,8 +30,9 @@ class StoreFileNotices {
   explicit StoreFileNotices(std::vector<py::object> stores);
 
   // Tells through `ui` of each file noted since and not yet told; a `ui`
-  // that is none tells nothing.
-  void tell(py::handle ui);
+  // that is none tells nothing. The user interface is only asked for when
+  // there is something to tell.
+  void tell(const UserInterface& ui);
 
  private:
   std::vector<py::object> stores_;
