@@ -127,7 +127,7 @@ FILE* open_regular_file(const std::string& path) {
   FILE* file = open_file(path, L"rb");
   if (!file) raise_os_error(path);
   struct _stat64 status {};
-  if (_fstat64(_fileno(file), &status) == 0 && !(status.st_mode & _S_IFREG)) {
+  if (_fstat64(_fileno(file), &status) == 0 && (status.st_mode & _S_IFMT) != _S_IFREG) {
     std::fclose(file);
     raise_not_regular_file(path);
   }
