@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "borvia/console.hpp"
 #include "borvia/guard.hpp"
 #include "borvia/host.hpp"
 #include "cutting_number.hpp"
@@ -63,7 +64,9 @@ ToolChoice fitting_endmill(py::handle library, py::handle max_dia_cm) {
 
 }  // namespace
 
-std::string tool_label(py::handle tool) { return py::str(tool.attr("description")).cast<std::string>(); }
+// A description read from the user's library file can hold an unpaired
+// surrogate; it is written as its escape rather than failing the message.
+std::string tool_label(py::handle tool) { return borvia::utf8_text(tool.attr("description")); }
 
 Criterion tool_type_is(const char* type) {
   return {"tool_type", borvia::host_core().attr("ValueInput").attr("createByString")(type)};

@@ -5,12 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "borvia/guard.hpp"
 #include "borvia/host.hpp"
+#include "borvia/interpreter.hpp"
 #include "borvia/numbers.hpp"
 #include "registration.hpp"
 
@@ -35,42 +35,48 @@ SizeForm size_form() {
   return {borvia::is_inch_document(borvia::host_application())};
 }
 
-std::string description_of(py::handle record, const SizeForm& form) {
+// The description as the interpreter joins it, which refuses a type text
+// that is not text and keeps whatever a text of the host holds.
+py::str description_of(py::handle record, const SizeForm& form) {
   std::string sizes;
   for (py::handle diameter : record["report_diameters"]) {
     if (!sizes.empty()) sizes += " / ";
     sizes += DIAMETER_SIGN + form.text(borvia::real_value(diameter));
   }
-  // Joined by the interpreter, which refuses a type text that is not text.
   const py::object type_text = record["report_type_str"];
-  const py::object description = type_text + py::str(": " + sizes + " " + form.unit_label());
-  return description.cast<std::string>();
+  return type_text + py::str(": " + sizes + " " + form.unit_label());
 }
 
 void add_distinct(std::vector<double>& values, double value) {
   if (std::find(values.begin(), values.end(), value) == values.end()) values.push_back(value);
 }
 
-std::string report(py::handle all_hole_objects, const std::string& setup_name) {
+py::str report(py::handle all_hole_objects, py::handle setup_name) {
   const SizeForm form = size_form();
-  std::string text = "Hole Searcher Results (Setup: " + setup_name + ")\n";
-  text += "Total Holes Found: " + std::to_string(py::len(all_hole_objects)) + "\n\n";
+  py::list parts;
+  parts.append(borvia::quoting("Hole Searcher Results (Setup: {})\n", setup_name));
+  parts.append(py::str("Total Holes Found: " + std::to_string(py::len(all_hole_objects)) + "\n\n"));
 
-  // UTF-8 texts order by their bytes as their code points do.
-  std::map<std::string, long long> summary;
+  // The descriptions are the interpreter's texts, counted and put in code
+  // point order by the interpreter.
+  py::dict summary;
   std::vector<double> diameters_cm;
   for (py::handle record : all_hole_objects) {
-    ++summary[description_of(record, form)];
+    const py::str description = description_of(record, form);
+    summary[description] = py::int_(summary.attr("get")(description, 0)) + py::int_(1);
     for (py::handle diameter : record["actual_diameters_cm"]) add_distinct(diameters_cm, borvia::real_value(diameter));
   }
 
-  text += "Summary by Type and Size\n";
-  if (summary.empty()) text += "(None found)\n";
-  for (const auto& [description, count] : summary)
-    text += "  - " + description + " : " + std::to_string(count) + " hole(s)\n";
+  parts.append(py::str("Summary by Type and Size\n"));
+  if (summary.empty()) parts.append(py::str("(None found)\n"));
+  for (py::handle description : borvia::sorted(summary))
+    parts.append(borvia::quoting("  - {} : {} hole(s)\n", description, summary[description]));
 
-  text += "\n\nAll Unique Diameters Found (" + form.unit_label() + ")\n";
-  if (diameters_cm.empty()) return text + "(None found)\n";
+  parts.append(py::str("\n\nAll Unique Diameters Found (" + form.unit_label() + ")\n"));
+  if (diameters_cm.empty()) {
+    parts.append(py::str("(None found)\n"));
+    return py::str("").attr("join")(parts);
+  }
   std::vector<double> shown;
   for (double diameter : diameters_cm) shown.push_back(form.shown(diameter));
   // An undefined value (none that the survey gives) goes last, so the order
@@ -78,11 +84,13 @@ std::string report(py::handle all_hole_objects, const std::string& setup_name) {
   std::sort(shown.begin(), shown.end(), [](double a, double b) {
     return std::isnan(b) ? !std::isnan(a) : a < b;
   });
+  std::string listed;
   for (std::size_t k = 0; k < shown.size(); ++k) {
-    if (k > 0) text += ", ";
-    text += form.shown_text(shown[k]);
+    if (k > 0) listed += ", ";
+    listed += form.shown_text(shown[k]);
   }
-  return text;
+  parts.append(py::str(listed));
+  return py::str("").attr("join")(parts);
 }
 
 }  // namespace
@@ -90,12 +98,12 @@ std::string report(py::handle all_hole_objects, const std::string& setup_name) {
 void register_report(py::module_& m) {
   m.def(
       "get_hole_report_string",
-      [](py::object all_hole_objects, py::object setup_name) -> std::string {
+      [](py::object all_hole_objects, py::object setup_name) -> py::str {
         // The failure is the report: the dialog shows it in place of one.
         return borvia::handle_errors(
-            [&] { return report(all_hole_objects, py::str(setup_name).cast<std::string>()); },
+            [&] { return report(all_hole_objects, setup_name); },
             [](const py::error_already_set& error) {
-              return borvia::failure_text(REPORT_FAILED_TEXT, borvia::error_trace(error));
+              return py::str(borvia::failure_text(REPORT_FAILED_TEXT, borvia::error_trace(error)));
             });
       },
       py::arg("all_hole_objects"), py::arg("setup_name"));

@@ -7,6 +7,7 @@
 #include <borvia/host.hpp>
 #include <borvia/interpreter.hpp>
 #include <borvia/numbers.hpp>
+#include <borvia/store_notices.hpp>
 
 #include <string>
 #include <vector>
@@ -128,7 +129,9 @@ void build_main_dialog(py::handle command, py::handle inputs, py::handle app, py
 
   inputs.attr("addImageCommandInput")("logoImage", "", resource_file("icon.png"));
 
+  borvia::StoreFileNotices notices({bound("materials")});
   py::object material_db = bound("materials").attr("get_merged_material_db")();
+  notices.tell(ui);
   if (!py::bool_(material_db)) return stop_building(command, ui, kNoPresets);
   add_preset_list(inputs, material_db);
 

@@ -7,8 +7,10 @@
 #include "shared_state.hpp"
 #include "toolpath_generation.hpp"
 
+#include <borvia/guard.hpp>
 #include <borvia/host.hpp>
 #include <borvia/interpreter.hpp>
+#include <borvia/store_notices.hpp>
 
 #include <optional>
 
@@ -32,9 +34,7 @@ py::object recognised_holes(const RunSettings& settings, py::handle ui) {
   return holes;
 }
 
-}  // namespace
-
-void run_main_command(py::handle app, py::handle ui, py::handle inputs) {
+void run_stages(py::handle app, py::handle ui, py::handle inputs, borvia::StoreFileNotices& notices) {
   const std::optional<RunSettings> settings = read_run_inputs(app, ui, inputs);
   if (!settings) return;
 
@@ -49,7 +49,26 @@ void run_main_command(py::handle app, py::handle ui, py::handle inputs) {
     gathering.emplace();
     build_normal_mode(*settings, ui, holes, families, *gathering);
   }
+  // Before the report, which would otherwise read as if the user's own
+  // limits had been used.
+  notices.tell(ui);
   generate_and_report(gathering->collection(), ui, settings->context);
+}
+
+}  // namespace
+
+void run_main_command(py::handle app, py::handle ui, py::handle inputs) {
+  // The run reads the presets once and the settings at every operation the
+  // builders make: each unusable store file is told once, however the run
+  // ends.
+  borvia::StoreFileNotices notices({bound("materials"), bound("machine_settings")});
+  try {
+    run_stages(app, ui, inputs, notices);
+  } catch (...) {
+    borvia::ignore_failure([&] { notices.tell(ui); });
+    throw;
+  }
+  notices.tell(ui);
 }
 
 }  // namespace hole_commands

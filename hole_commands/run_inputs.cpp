@@ -21,14 +21,7 @@ constexpr const char* kOrderMessage = "Max Bore Dia cannot be less than Min.";
 // Thrown once a failed check has shown its message: the run ends there.
 struct RunRefused {};
 
-// A message that quotes texts of the dialog or the host (a name, a path, what
-// the user typed) is kept as the interpreter's text, so that whatever they
-// hold is shown as it is: a file name or typed text may hold what no UTF-8
-// can carry.
-template <typename... Quoted>
-py::str quoting(const char* message, const Quoted&... quoted) {
-  return py::str(message).format(quoted...);
-}
+using borvia::quoting;
 
 void refuse(py::handle ui, const std::string& text) {
   borvia::message_box(ui, text);

@@ -8,6 +8,7 @@
 #include "borvia/dialog_inputs.hpp"
 #include "borvia/host.hpp"
 #include "borvia/numbers.hpp"
+#include "borvia/store_notices.hpp"
 
 namespace machine_limits {
 namespace {
@@ -91,7 +92,9 @@ void create_ui(py::handle inputs, py::handle app) {
   set_peck_row_count(0);
   py::module_::import("machine_limits").attr("_shown_settings") = py::dict();
   const DialogUnits units = dialog_units(app);
+  borvia::StoreFileNotices notices({py::module_::import("machine_limits")});
   const py::object settings = module_value("load_settings")();
+  notices.tell(borvia::UserInterface::fetched_late());
 
   const py::object heights = borvia::add_expanded_group(inputs, "heightsGroup", "Heights");
   add_height(heights, "clearanceHeight", "Clearance Height", settings["clearance_height_mm"], units);

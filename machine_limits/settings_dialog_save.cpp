@@ -32,6 +32,11 @@ void refuse(py::handle ui, const std::string& text, const char* title = VALIDATI
   throw Refused{};
 }
 
+void refuse(py::handle ui, py::handle text, const char* title) {
+  borvia::message_box(ui, text, title);
+  throw Refused{};
+}
+
 // OK in a dialog that could not show the whole file: what it shows is not
 // the user's settings. The path as the interpreter holds it, whatever the
 // file name's bytes.
@@ -48,7 +53,7 @@ void refuse(py::handle ui, const std::string& text, const char* title = VALIDATI
 // a tier could be ordered by.
 std::optional<double> tier_number(py::handle text) {
   try {
-    const double value = borvia::parse_float(text.cast<std::string>());
+    const double value = borvia::parse_float(text);
     if (std::isnan(value)) return std::nullopt;
     return value;
   } catch (const py::error_already_set& error) {
@@ -169,7 +174,7 @@ bool save_from(py::handle inputs, py::handle ui) {
   if (!(retract_mm < clearance_mm)) refuse(ui, "Retract Height should be less than Clearance Height.");
 
   const py::tuple result = py::module_::import("machine_limits").attr("save_settings")(settings);
-  if (!py::bool_(result[0])) refuse(ui, py::str(result[1]).cast<std::string>(), "Save Error");
+  if (!py::bool_(result[0])) refuse(ui, result[1], "Save Error");
   borvia::message_box(ui, saved_message(settings, units), "Settings Saved");
   return true;
 }

@@ -2,12 +2,14 @@
 
 #include <pybind11/pybind11.h>
 
+#include <optional>
 #include <string>
 
 #include "borvia/console.hpp"
 #include "borvia/guard.hpp"
 #include "borvia/files.hpp"
 #include "borvia/json_store.hpp"
+#include "borvia/store_notices.hpp"
 #include "registration.hpp"
 
 namespace machine_limits {
@@ -39,14 +41,16 @@ bool holds_settings_pairs(py::handle value) {
 }
 
 // The defaults with the file's value laid over them: an object member by
-// member, an array of key and value pairs pair by pair; anything else leaves
-// the defaults.
-py::dict settings_over_defaults(py::handle parsed) {
+// member, an array of key and value pairs pair by pair; nothing for a value
+// of any other shape.
+std::optional<py::dict> settings_over_defaults(py::handle parsed) {
   py::dict settings = default_settings();
   if (PyDict_Check(parsed.ptr())) {
     settings.attr("update")(parsed);
   } else if (PyList_Check(parsed.ptr()) && holds_settings_pairs(parsed)) {
     for (py::handle pair : parsed) settings[pair[py::int_(0)]] = pair[py::int_(1)];
+  } else {
+    return std::nullopt;
   }
   return settings;
 }
@@ -76,13 +80,18 @@ py::dict default_settings() {
 }
 
 py::dict load_settings() {
-  // Loading never fails: a file that cannot be used gives the defaults,
-  // silently, and is left as it is on disk.
+  // Loading never fails: a file that cannot be used gives the defaults and
+  // is left as it is on disk; it is noted for the dialog or run that loads
+  // it to tell the user.
   return borvia::fallback_silently(
       [] {
-        const borvia::JsonFile file = borvia::read_json_file(settings_path());
-        if (file.state != borvia::JsonFileState::parsed) return default_settings();
-        return settings_over_defaults(file.value);
+        const py::str path = settings_path();
+        const borvia::JsonFile file = borvia::read_json_file(path);
+        if (file.state == borvia::JsonFileState::missing) return default_settings();
+        if (file.state == borvia::JsonFileState::parsed)
+          if (std::optional<py::dict> settings = settings_over_defaults(file.value)) return *settings;
+        borvia::note_unusable_store_file(py::module_::import("machine_limits"), path, file);
+        return default_settings();
       },
       [] { return default_settings(); });
 }

@@ -17,7 +17,8 @@ py::dict default_settings();
 py::str settings_path();
 
 // The defaults with the file's top-level members laid over them; the
-// defaults alone when there is no file or it cannot be used. Never fails.
+// defaults alone when there is no file or it cannot be used, which is then
+// noted for the dialog or run that loads it to tell. Never fails.
 py::dict load_settings();
 
 // Writes `settings` to the settings file and returns (ok, message).

@@ -14,7 +14,7 @@ namespace {
 constexpr const char* INPUT_CHANGED_FAILED = "Input Changed Failed:\n{}";
 constexpr const char* EXECUTE_FAILED = "Execute Failed:\n{}";
 
-std::string text_of(py::handle value) { return py::str(value).cast<std::string>(); }
+using borvia::quoting;
 
 py::object materials() { return module_value("materials_db"); }
 
@@ -48,8 +48,9 @@ void delete_chosen(py::handle inputs, py::handle ui) {
 
   const py::module_ core = borvia::host_core();
   const py::object answer = ui.attr("messageBox")(
-      "Are you sure you want to delete '" + text_of(name) +
-          "'?\n\n(This only deletes your custom version. If it's a Default, it will reset.)",
+      quoting("Are you sure you want to delete '{}'?\n\n(This only deletes your custom version. If it's a Default, "
+              "it will reset.)",
+              name),
       "Confirm Deletion", core.attr("MessageBoxButtonTypes").attr("YesNoButtonType"));
   if (answer.equal(core.attr("DialogResults").attr("DialogNo"))) return;
 
@@ -57,12 +58,12 @@ void delete_chosen(py::handle inputs, py::handle ui) {
   // the form goes on telling the preset's source truly.
   const py::object user_db = load_all_dbs()["user_db"].attr("copy")();
   if (!user_db.contains(name))
-    return borvia::message_box(ui, "Error: '" + text_of(name) + "' not found in user database.", "Error");
+    return borvia::message_box(ui, quoting("Error: '{}' not found in user database.", name), "Error");
   user_db.attr("pop")(name);
   const py::tuple result = materials().attr("save_user_material_db")(user_db);
   if (!py::bool_(result[0]))
-    return borvia::message_box(ui, "Failed to save changes:\n" + text_of(result[1]), "Error");
-  borvia::message_box(ui, "'" + text_of(name) + "' has been deleted/reset.", "Success");
+    return borvia::message_box(ui, quoting("Failed to save changes:\n{}", result[1]), "Error");
+  borvia::message_box(ui, quoting("'{}' has been deleted/reset.", name), "Success");
   refresh_ui(inputs, ui);
 }
 
@@ -120,9 +121,9 @@ py::dict preset_from(py::handle form, py::handle fn_tiers, py::handle ui) {
 // OK on a form that could not be filled for the chosen preset.
 void refuse_unfilled(py::handle ui, py::handle name) {
   borvia::message_box(ui,
-                      "'" + text_of(name) +
-                          "' could not be shown in the form, so nothing was saved.\n\n"
-                          "Correct that preset in the user preset file, or choose another material.",
+                      quoting("'{}' could not be shown in the form, so nothing was saved.\n\n"
+                              "Correct that preset in the user preset file, or choose another material.",
+                              name),
                       "Save Error");
 }
 
@@ -160,10 +161,10 @@ bool save_form(py::handle inputs, py::handle ui) {
   user_db[name] = preset;
   const py::tuple result = materials().attr("save_user_material_db")(user_db);
   if (!py::bool_(result[0])) {
-    borvia::message_box(ui, "Failed to save material:\n" + text_of(result[1]), "Save Error");
+    borvia::message_box(ui, quoting("Failed to save material:\n{}", result[1]), "Save Error");
     return false;
   }
-  borvia::message_box(ui, "Material '" + text_of(name) + "' has been saved successfully.", "Save Complete");
+  borvia::message_box(ui, quoting("Material '{}' has been saved successfully.", name), "Save Complete");
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include "borvia/guard.hpp"
 #include "borvia/host.hpp"
 #include "borvia/interpreter.hpp"
+#include "borvia/store_notices.hpp"
 #include "editor.hpp"
 #include "registration.hpp"
 
@@ -54,7 +55,9 @@ void create_ui(py::handle inputs, py::handle /*app*/) {
     borvia::add_read_only_text_box(inputs, "error", py::str("Error: Could not load materials"), 2);
     return;
   }
+  borvia::StoreFileNotices notices({module_value("materials_db")});
   const py::dict state = load_all_dbs();
+  notices.tell(borvia::UserInterface::fetched_late());
   const FormUnits units = form_units(in_inch_document());
 
   add_sorted_names(borvia::add_text_list_drop_down(inputs, "materialList", "Select Material"), state["merged_db"]);

@@ -26,14 +26,17 @@ struct Tier {
 
 // A number of the text as typed, blanks around it removed, and its value.
 struct TypedNumber {
-  std::string text;
+  py::str text;
   double value;
 };
 
-// A segment that cannot be a tier; `detail` says why.
+// A segment that cannot be a tier; `detail` says why, quoting the text as
+// typed, whatever it holds.
 struct BadSegment {
-  std::string detail;
+  py::str detail;
 };
+
+using borvia::quoting;
 
 double mm_to_inch() { return module_value("_MM_TO_INCH").cast<double>(); }
 
@@ -50,31 +53,33 @@ std::string segment_text(py::handle tier, bool to_inch) {
   return diameter_text(pair[0], to_inch) + ":" + feed_text(pair[1], to_inch);
 }
 
-BadSegment not_a_number(const std::string& part) { return {"'" + part + "' is not a number."}; }
+BadSegment not_a_number(py::handle part) { return {quoting("'{}' is not a number.", part)}; }
 
 // The number a part spells, blanks around it removed. Not-a-number is no
 // feed or diameter and could not be put in order; an infinite feed would
 // run at the machine's maximum, an infinite diameter take every drill.
-double segment_number(const std::string& part) {
+double segment_number(py::handle part) {
   try {
     const double value = borvia::parse_float(part);
     if (!std::isfinite(value)) throw not_a_number(part);
     return value;
   } catch (const py::error_already_set& error) {
     if (!error.matches(PyExc_ValueError)) throw;
-    throw BadSegment{borvia::error_text(error)};
+    throw BadSegment{quoting("{}", error.value())};
   }
 }
 
 TypedNumber typed_number(py::handle part) {
-  std::string text = part.attr("strip")().cast<std::string>();
+  py::str text = part.attr("strip")();
   const double value = segment_number(text);
   return {std::move(text), value};
 }
 
 // A typed number in millimetres: its stored value while it reads as shown.
 double millimetres(const TypedNumber& typed, const ShownNumbers& shown, bool from_inch) {
-  if (const std::optional<double> stored = shown.stored_for(typed.text)) return *stored;
+  // A text that reads as a number holds no unpaired surrogate, so it has
+  // its UTF-8.
+  if (const std::optional<double> stored = shown.stored_for(borvia::utf8_text(typed.text))) return *stored;
   const double mm = from_inch ? typed.value * borvia::MM_PER_INCH : typed.value;
   // Too large for a double once in millimetres.
   if (!std::isfinite(mm)) throw not_a_number(typed.text);
@@ -84,12 +89,12 @@ double millimetres(const TypedNumber& typed, const ShownNumbers& shown, bool fro
 Tier parse_segment(py::handle segment, bool from_inch, const ShownTiers& shown) {
   const py::list parts = segment.attr("split")(":");
   if (py::len(parts) != 2)
-    throw BadSegment{"Invalid format in segment: '" + segment.cast<std::string>() + "'. Must be 'Dia:Feed'."};
+    throw BadSegment{quoting("Invalid format in segment: '{}'. Must be 'Dia:Feed'.", segment)};
   const TypedNumber dia = typed_number(parts[0]);
   const TypedNumber feed = typed_number(parts[1]);
   if (dia.value <= 0 || feed.value <= 0)
-    throw BadSegment{"Values must be positive: Dia=" + borvia::number_text(dia.value) +
-                     ", Feed=" + borvia::number_text(feed.value) + "."};
+    throw BadSegment{quoting("Values must be positive: Dia={}, Feed={}.", py::float_(dia.value),
+                             py::float_(feed.value))};
   return {millimetres(dia, shown.diameters, from_inch), millimetres(feed, shown.feeds, from_inch)};
 }
 
@@ -102,7 +107,7 @@ py::list sorted_tiers(py::handle fn_tiers_str, bool from_inch, const ShownTiers&
   return list;
 }
 
-py::tuple refused(py::handle ui, const std::string& message) {
+py::tuple refused(py::handle ui, const py::str& message) {
   if (borvia::truthy(ui)) borvia::message_box(ui, message);
   return py::make_tuple(py::none(), message);
 }
@@ -166,11 +171,11 @@ py::tuple parse_fn_tiers(py::handle fn_tiers_str, py::handle ui, bool from_inch,
         try {
           return py::make_tuple(sorted_tiers(fn_tiers_str, from_inch, shown), py::none());
         } catch (const BadSegment& bad) {
-          return refused(ui, "Invalid 'Drilling Feed Tiers' format.\n" + bad.detail + EXAMPLE_TEXT);
+          return refused(ui, quoting("Invalid 'Drilling Feed Tiers' format.\n{}{}", bad.detail, EXAMPLE_TEXT));
         }
       },
       [&](const py::error_already_set& error) {
-        return refused(ui, "Failed to parse 'Drilling Feed Tiers':\n" + borvia::error_text(error));
+        return refused(ui, quoting("Failed to parse 'Drilling Feed Tiers':\n{}", error.value()));
       });
 }
 

@@ -18,7 +18,7 @@ using namespace borvia::materials;
 BORVIA_MODULE(materials, module) {
   set_up_data_folder(module);
 
-  module.def("load_user_material_db", [module]() { return load_user_presets(user_materials_path(module)); });
+  module.def("load_user_material_db", [module]() { return load_user_presets(user_materials_path(module), module); });
   module.def("save_user_material_db", [module](py::object user_data_dict) {
     return save_user_presets(user_materials_path(module), user_data_dict);
   }, py::arg("user_data_dict"));

@@ -13,16 +13,16 @@ PresetFile read_preset_file(py::handle path) {
   JsonFile file = read_json_file(path);
   switch (file.state) {
     case JsonFileState::missing:
-      return {PresetFileState::missing, py::none(), {}};
+      return {PresetFileState::missing, std::move(file)};
     case JsonFileState::corrupted:
-      return {PresetFileState::corrupted, py::none(), {}};
+      return {PresetFileState::corrupted, std::move(file)};
     case JsonFileState::unreadable:
-      return {PresetFileState::unreadable, py::none(), file.error};
+      return {PresetFileState::unreadable, std::move(file)};
     case JsonFileState::parsed:
       break;
   }
-  if (!PyDict_Check(file.value.ptr())) return {PresetFileState::not_object, py::none(), {}};
-  return {PresetFileState::object, std::move(file.value), {}};
+  const bool object = PyDict_Check(file.value.ptr());
+  return {object ? PresetFileState::object : PresetFileState::not_object, std::move(file)};
 }
 
 std::string preset_file_text(py::handle presets) {

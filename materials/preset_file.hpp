@@ -5,22 +5,23 @@
 
 #include <string>
 
+#include "borvia/json_store.hpp"
+
 namespace borvia::materials {
 
 namespace py = pybind11;
 
 enum class PresetFileState {
   missing,     // nothing at the path
-  object,      // a JSON object: `presets` holds it
+  object,      // a JSON object: the read's `value` holds it
   not_object,  // valid JSON of another kind
-  corrupted,   // not valid JSON (also an empty file or one with a byte-order mark)
-  unreadable,  // cannot be opened or read, or not UTF-8: `error` says why
+  corrupted,   // not valid JSON (also an empty file): the read's `error` says why
+  unreadable,  // cannot be opened or read, no regular file, or not UTF-8: the read's `error` says why
 };
 
 struct PresetFile {
   PresetFileState state;
-  py::object presets;
-  std::string error;
+  JsonFile read;  // the file as the JSON store read it
 };
 
 // Reads the whole file at `path` (the interpreter's path value) as a JSON

@@ -19,7 +19,7 @@ SaveResult save_user_presets(py::handle path, py::handle presets) {
         if (error.matches(PyExc_PermissionError)) {
           // A name the file system holds in no valid UTF-8 is shown with escapes.
           const std::string shown_path =
-              interpreter_path(native_path(path)).attr("encode")("utf-8", "backslashreplace").cast<std::string>();
+              utf8_text(interpreter_path(native_path(path)));
           return {false, "Permission denied writing to:\n" + shown_path + "\nError: " + error_text(error)};
         }
         return {false, "Could not write User_Materials.json.\nError: " + error_text(error)};

@@ -11,6 +11,8 @@
 #ifdef _WIN32
 #include <windows.h>
 #include <io.h>
+#include <sys/stat.h>
+#include <sys/types.h>
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -110,11 +112,63 @@ void sync_folder(const std::string& folder) {
 #define BORVIA_MODE(text) text
 #endif
 
+[[noreturn]] void raise_not_regular_file(const std::string& path) {
+  const py::object shown = py::module_::import("os").attr("fsdecode")(py::bytes(path));
+  const py::str text = py::str("Not a regular file: {!r}").format(shown);
+  PyErr_SetObject(PyExc_OSError, text.ptr());
+  throw py::error_already_set();
+}
+
+// Opens `path` for reading only when it is a regular file (through any
+// links): a pipe would block the read for ever and a device such as
+// /dev/zero never end it. A folder is refused as opening it would be.
+FILE* open_regular_file(const std::string& path) {
+#ifdef _WIN32
+  FILE* file = open_file(path, L"rb");
+  if (!file) raise_os_error(path);
+  struct _stat64 status {};
+  if (_fstat64(_fileno(file), &status) == 0 && (status.st_mode & _S_IFMT) != _S_IFREG) {
+    std::fclose(file);
+    raise_not_regular_file(path);
+  }
+  return file;
+#else
+  // Refused before it is opened, as opening some devices already acts;
+  // checked again on what was opened, in case the name changed in between.
+  const auto refuse_unless_regular = [&](const struct stat& status, int handle) {
+    if (S_ISREG(status.st_mode)) return;
+    if (handle >= 0) close(handle);
+    if (!S_ISDIR(status.st_mode)) raise_not_regular_file(path);
+    errno = EISDIR;
+    raise_os_error(path);
+  };
+  struct stat status {};
+  if (stat(path.c_str(), &status) == 0) refuse_unless_regular(status, -1);
+  // Not blocking, so that a pipe put there since cannot hold the open.
+  const int handle = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (handle < 0) raise_os_error(path);
+  if (fstat(handle, &status) != 0) {
+    const int failure = errno;
+    close(handle);
+    errno = failure;
+    raise_os_error(path);
+  }
+  refuse_unless_regular(status, handle);
+  FILE* file = fdopen(handle, "rb");
+  if (!file) {
+    const int failure = errno;
+    close(handle);
+    errno = failure;
+    raise_os_error(path);
+  }
+  return file;
+#endif
+}
+
 }  // namespace
 
 std::string read_whole_file(const std::string& path) {
-  FILE* file = open_file(path, BORVIA_MODE("rb"));
-  if (!file) raise_os_error(path);
+  FILE* file = open_regular_file(path);
   std::string contents;
   char buffer[65536];
   size_t count;

@@ -1,5 +1,7 @@
 #include "borvia/guard.hpp"
 
+#include "borvia/console.hpp"
+
 #include <exception>
 
 namespace borvia {
@@ -41,7 +43,7 @@ std::string error_trace(const py::error_already_set& error) {
   // An error raised by a C-level call (a missing attribute) has no traceback.
   const py::object trace = error.trace() ? error.trace() : py::none();
   const py::object lines = format_exception(error.type(), error.value(), trace);
-  return py::str("").attr("join")(lines).cast<std::string>();
+  return utf8_text(py::str("").attr("join")(lines));
 }
 
 std::string failure_text(const std::string& phase, const std::string& trace) {

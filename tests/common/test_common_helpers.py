@@ -145,6 +145,16 @@ def test_guarded_appends_trace_without_placeholder_and_formats_cpp_errors():
     assert ui.texts[0].endswith("RuntimeError: broken\n")
 
 
+def test_guarded_shows_an_error_text_that_holds_an_unpaired_surrogate_with_its_escape():
+    # A host's error may quote a name as it is, which no UTF-8 carries.
+    def body():
+        raise ValueError("no setup 'Op \ud800'")
+
+    ui = RecordingUi()
+    assert probe.guarded("X:\n{}", ui, body) == "fallback"
+    assert ui.texts[0].endswith("ValueError: no setup 'Op \\ud800'\n")
+
+
 def test_guarded_without_ui_or_with_failing_box_shows_nothing_and_does_not_raise():
     class BrokenUi:
         def messageBox(self, text):

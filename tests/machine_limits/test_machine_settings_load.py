@@ -39,7 +39,7 @@ def test_no_file_gives_defaults_and_creates_only_the_data_folder(settings_file):
                  {"operator": "\u00c5sa", "shop": "Sm\u00e5"}, id="UTF-8 and escapes"),
     pytest.param('{"max_spindle_rpm": 8000,}', {}, id="invalid JSON"),
     pytest.param("", {}, id="empty file"),
-    pytest.param(b'\xef\xbb\xbf{"max_spindle_rpm": 8000}', {}, id="byte-order mark"),
+    pytest.param(b'\xef\xbb\xbf{"max_spindle_rpm": 8000}', {"max_spindle_rpm": 8000}, id="byte-order mark"),
     pytest.param(b'{"operator": "\xe9"}', {}, id="not UTF-8"),
     pytest.param("42", {}, id="top-level number"),
     pytest.param('"max_spindle_rpm"', {}, id="top-level text"),

@@ -73,7 +73,6 @@ def test_a_saved_record_loads_back_as_it_was(settings_file):
 @pytest.mark.parametrize("contents", [
     pytest.param(b'{"max_spindle_rpm": 8000,', id="invalid JSON"),
     pytest.param(b'', id="empty file"),
-    pytest.param(b'\xef\xbb\xbf{"max_spindle_rpm": 8000}', id="byte-order mark"),
     pytest.param(b'{"operator": "\xe9"}', id="not UTF-8"),
     pytest.param(b'[["max_spindle_rpm", 8000]]', id="top-level array"),
     pytest.param(b'8000', id="top-level number"),

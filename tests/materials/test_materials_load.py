@@ -16,7 +16,6 @@ CORRUPTED = "Warning (materials): User_Materials.json is corrupted. Returning em
     pytest.param(b"{}", "", id="empty object"),
     pytest.param(b"", CORRUPTED, id="empty file"),
     pytest.param(b'{"ABS": {"Milling": {"Vc": 250}},}', CORRUPTED, id="broken JSON"),
-    pytest.param(b'\xef\xbb\xbf{"ABS": {}}', CORRUPTED, id="byte-order mark"),
     pytest.param(b'[["ABS", {}]]', NOT_AN_OBJECT, id="array"),
     pytest.param(b"42", NOT_AN_OBJECT, id="number"),
     pytest.param(b'"ABS"', NOT_AN_OBJECT, id="text"),

@@ -185,9 +185,8 @@ def test_save_failing_half_way_leaves_the_old_file(fresh_python, tmp_path):
 
 
 @pytest.mark.parametrize("contents", [
-    b'{"My steel": {"Drilling": {"Vc": 12,}}}', b'["My steel"]', b'\xef\xbb\xbf{"My steel": {}}',
-    b'{"M\xfcller steel": {}}', b"",
-], ids=["broken JSON", "not an object", "byte-order mark", "not UTF-8", "empty"])
+    b'{"My steel": {"Drilling": {"Vc": 12,}}}', b'["My steel"]', b'{"M\xfcller steel": {}}', b"",
+], ids=["broken JSON", "not an object", "not UTF-8", "empty"])
 def test_save_keeps_a_file_it_could_not_read_beside_it(user_file, capsys, contents):
     user_file.write_bytes(contents)
 

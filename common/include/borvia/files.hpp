@@ -6,7 +6,9 @@
 
 namespace borvia {
 
-// The file's bytes as text; raises OSError when it cannot be read.
+// The file's bytes as text; raises OSError when it cannot be read or is no
+// regular file (a link to one is followed): a pipe, a device or a folder in
+// its place never blocks or runs on.
 std::string read_whole_file(const std::string& path);
 
 // Raises the interpreter's PermissionError when an existing file at `path`

@@ -67,6 +67,16 @@ class UserInterface {
 // TypeError for a value that cannot be iterated.
 std::vector<py::object> unpack(py::handle values, size_t count);
 
+// `message` with each "{}" replaced by the next of `quoted`, composed by the
+// interpreter (str.format), so the result is the interpreter's text. A text
+// of the host, a file or the user (a preset name, what was typed, a path)
+// goes into a message only this way: the host's text inputs can hand over
+// an unpaired surrogate, which no UTF-8 carries, and it is shown as it is.
+template <typename... Quoted>
+py::str quoting(const char* message, const Quoted&... quoted) {
+  return py::str(message).format(quoted...);
+}
+
 // messageBox(text) or messageBox(text, title) on `ui`.
 void message_box(py::handle ui, const std::string& text);
 void message_box(py::handle ui, const std::string& text, const std::string& title);
