@@ -243,6 +243,7 @@ RUN_MESSAGES = (
     (r"Failed to create Thread Milling op for .*", None),
     (r"Warning: Could not find 'tool_numberOfFlutes' parameter for tool '.*'\.\nDefaulting to 2 flutes\.", None),
     (r"Warning: Found tools for Pitch .* mm, but NONE are small enough to fit inside .* \(\u00f8.* mm\)\.", None),
+    (r"Warning: No drill for \u2300\d+\.\d+(mm|in) found in selected library\. Skipping those holes\.", None),
     (r"Warning: No 'thread mill' tool found for Pitch .* mm in selected library\. Skipping .*\.", None),
     (r"Warning: Tool '.*' has .* flutes\.\nDefaulting to 2 flutes\.", None),
     (r"Warning: Tool for .* \(\u00f8.*, P.*\) not found in selected library\. Skipping Tapping\.", None),
