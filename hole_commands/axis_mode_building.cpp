@@ -2,6 +2,7 @@
 
 #include "hole_sorting.hpp"
 #include "shared_state.hpp"
+#include "tap_drill_check.hpp"
 
 #include <borvia/host.hpp>
 #include <borvia/interpreter.hpp>
@@ -88,13 +89,17 @@ void build_tilted_direction(const DirectionContext& at, long dir_num, py::handle
   if (options.tapping && !families.tapping.empty()) {
     py::object folder = folder_ops(s.setup, direction_folder("Tapping", dir_num, label));
     gathering.add_result(call_drill_builder(at, "create_tap_drills_for_dir", families.tapping, folder));
-    gathering.add_result(call_thread_builder(at, "create_tapping_ops_for_dir", families.tapping, folder));
+    py::list drilled = holes_with_tap_drill(families.tapping, s.main_lib, at.context_ui, kSkippedTapping);
+    if (!drilled.empty())
+      gathering.add_result(call_thread_builder(at, "create_tapping_ops_for_dir", drilled, folder));
   }
   if (options.thread_cutting && !families.thread_cutting.empty()) {
     py::object folder = folder_ops(s.setup, direction_folder("Thread Cut", dir_num, label));
     gathering.add_result(call_drill_builder(at, "create_tap_drills_for_dir", families.thread_cutting, folder));
-    gathering.add_result(
-        call_thread_builder(at, "create_thread_milling_ops_for_dir", families.thread_cutting, folder));
+    py::list drilled =
+        holes_with_tap_drill(families.thread_cutting, s.main_lib, at.context_ui, kSkippedThreadMilling);
+    if (!drilled.empty())
+      gathering.add_result(call_thread_builder(at, "create_thread_milling_ops_for_dir", drilled, folder));
   }
   if (options.bore_milling && !families.bore_milling.empty() &&
       has_qualifying_bore(families.bore_milling, s.bore_min_mm)) {

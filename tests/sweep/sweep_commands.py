@@ -224,6 +224,8 @@ RUN_MESSAGES = (
     (r"Max Bore Dia cannot be less than Min\.", "Input Error"),
     (r"Invalid Chamfer Tool Dia: '.*'\. Must be a positive number\.", "Input Error"),
     (r"Warning: Spot Drill \u00f8.* mm \(for Chamfer\) not found in selected library\. Skipping Chamfer\.", None),
+    (r"Warning: No drill for the tap drill of .* \(\u00f8\d+\.\d\d\) found in selected library\. "
+     r"Skipping (Tapping|Thread Milling)\.", None),
     # the CAM context's
     (r"Please open a model file\.", None),
     (r"CAM Product not accessible\.", None),
