@@ -193,15 +193,23 @@ def test_the_bore_pretest_decides_the_folder_in_both_groups(axis_run, builders, 
         assert builders.calls == [] and messages(state) == [NOTHING_CREATED]
 
 
-def test_chamfers_without_a_spot_drill_are_skipped_silently(axis_run, builders):
-    holes = [record("a")]
-    state, fake = axis_run({"holes": holes, "wcs_holes": holes, "tilted": {1: holes, 2: holes}},
+@pytest.mark.parametrize("wcs, tilted, lookups, made", [
+    ([record("a")], {1: [record("t")], 2: [record("u")]}, 2, 3),  # the setup's direction, then once for all tilted
+    ([record("a")], {}, 1, 1),
+    ([], {1: [record("t")]}, 1, 1),
+])
+def test_chamfers_without_a_spot_drill_warn_once_and_build_the_rest(axis_run, builders, wcs, tilted, lookups,
+                                                                    made):
+    state, fake = axis_run({"holes": wcs + [h for holes in tilted.values() for h in holes], "wcs_holes": wcs,
+                            "tilted": tilted},
                            ticks=(DRILLING, CHAMFER, AXIS_MODE), texts={"chamferSpotDrillDia": "6"})
 
-    assert builders.names() == ["_helper_create_drilling_ops"]
+    assert builders.names() == ["_helper_create_drilling_ops"] * len(wcs)
     assert "create_chamfer_ops_for_dir" not in fake.names()
-    assert len(LOG.of("query")) == 2  # the setup's direction, then once for every tilted one
-    assert messages(state) == [("Borvia completed: 3 operation(s) created!", "")]
+    assert len(LOG.of("query")) == lookups
+    assert messages(state) == [
+        ("Warning: Spot Drill \u00f86.00 mm (for Chamfer) not found in selected library. Skipping Chamfer.", ""),
+        (f"Borvia completed: {made} operation(s) created!", "")]
 
 
 def test_chamfers_of_the_setup_direction_go_into_the_setup(axis_run, builders, appdata):
