@@ -5,9 +5,11 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "borvia/guard.hpp"
+#include "borvia/host.hpp"
 #include "borvia/interpreter.hpp"
 #include "borvia/numbers.hpp"
 #include "feeds_and_speeds.hpp"
@@ -25,6 +27,7 @@ constexpr char NORMAL_DRILL_FAILED[] = "CAM Operation (Normal Drill) Failed:\n{}
 constexpr char TAP_DRILL_FAILED[] = "CAM Operation (Tap Drill) Failed:\n{}";
 constexpr char CENTER_DRILL_NORMAL_HOLES[] = "Center Drill (Normal Holes)";
 constexpr char CENTER_DRILL_TAPPED_HOLES[] = "Center Drill (Tapped Holes)";
+constexpr char NOT_IN_LIBRARY[] = " found in selected library. Skipping those holes.";
 // A drill this close to the group's diameter is named as the group's own.
 constexpr double SAME_DIAMETER_CM = 1e-6;
 
@@ -44,6 +47,9 @@ struct DrillGroupKey {
 
 using DrillGroups = std::map<DrillGroupKey, std::vector<py::object>>;
 using DrillName = std::string (*)(const DrillGroupKey& group, const ToolChoice& drill);
+// The warning for a diameter without a drill; none: the group is passed
+// over in silence (the run tells of tap drills, by family).
+using NoDrillWarning = std::string (*)(double diameter_cm);
 
 OperationPlan centre_drill_plan(const char* name, py::object spot_drill, std::vector<py::object> faces) {
   OperationPlan plan;
@@ -91,6 +97,10 @@ std::string plain_drill_name(const DrillGroupKey& group, const ToolChoice& drill
   return name;
 }
 
+std::string no_plain_drill(double diameter_cm) {
+  return std::string("Warning: No drill for ") + DIAMETER_SIGN + fmt_dia(diameter_cm) + NOT_IN_LIBRARY;
+}
+
 std::string tap_drill_name(const DrillGroupKey& group, const ToolChoice& drill) {
   return "Drill For " + group.designation + " (" + DIAMETER_SIGN + fmt_dia(drill.diameter_cm) + ")";
 }
@@ -110,11 +120,18 @@ void add_centre_drilling(const std::vector<py::object>& holes, const char* name,
   add_operation(centre_drill_plan(name, spot_drill, std::move(faces)), target, created);
 }
 
-void add_deep_drilling(const DrillGroups& groups, DrillName name_of, py::handle library, const BuildTarget& target,
-                       const py::object& created) {
+void add_deep_drilling(const DrillGroups& groups, DrillName name_of, NoDrillWarning no_drill, py::handle library,
+                       const BuildTarget& target, const py::object& created) {
+  // Groups of one diameter follow each other; the search for them is the
+  // same, so one warning tells of them all.
+  std::optional<double> warned_cm;
   for (const auto& [group, faces] : groups) {
     const ToolChoice drill = find_best_drill(library, py::float_(group.diameter_cm));
-    if (!drill.found()) continue;
+    if (!drill.found()) {
+      if (no_drill && warned_cm != group.diameter_cm) borvia::message_box(target.ui, no_drill(group.diameter_cm));
+      warned_cm = group.diameter_cm;
+      continue;
+    }
     add_operation(deep_drilling_plan(name_of(group, drill), drill.tool, group, faces), target, created);
   }
 }
@@ -134,14 +151,23 @@ DrillGroups plain_drill_groups(const std::vector<py::object>& holes) {
   return groups;
 }
 
+// The tap drill (mm) of a hole whose thread row lists one.
+std::optional<double> hole_tap_drill_mm(py::handle hole) {
+  const std::optional<py::object> row = thread_data(hole);
+  if (!row) return std::nullopt;
+  return tap_drill_mm(*row);
+}
+
+double tap_drill_group_cm(double tap_drill_mm) {
+  return borvia::round_to(tap_drill_mm / 10.0, GROUP_DIAMETER_DECIMALS);
+}
+
 DrillGroups tap_drill_groups(const std::vector<py::object>& holes) {
   DrillGroups groups;
   for (const py::object& hole : holes) {
-    const std::optional<py::object> row = thread_data(hole);
-    if (!row) continue;
-    const std::optional<double> tap_drill = tap_drill_mm(*row);
+    const std::optional<double> tap_drill = hole_tap_drill_mm(hole);
     if (!tap_drill) continue;
-    const double diameter = borvia::round_to(*tap_drill / 10.0, GROUP_DIAMETER_DECIMALS);
+    const double diameter = tap_drill_group_cm(*tap_drill);
     const bool through = py::len(hole["actual_diameters_cm"]) == py::len(hole["all_faces"]);
     std::vector<py::object>& faces = groups[DrillGroupKey{diameter, through, designation_of(hole)}];
     for (py::object& face : wall_faces(hole)) faces.push_back(std::move(face));
@@ -154,10 +180,11 @@ struct DrillingKind {
   const char* centre_drill_name;
   DrillGroups (*groups_of)(const std::vector<py::object>& holes);
   DrillName name_of;
+  NoDrillWarning no_drill;
 };
 
-const DrillingKind PLAIN_HOLES{CENTER_DRILL_NORMAL_HOLES, plain_drill_groups, plain_drill_name};
-const DrillingKind TAPPED_HOLES{CENTER_DRILL_TAPPED_HOLES, tap_drill_groups, tap_drill_name};
+const DrillingKind PLAIN_HOLES{CENTER_DRILL_NORMAL_HOLES, plain_drill_groups, plain_drill_name, no_plain_drill};
+const DrillingKind TAPPED_HOLES{CENTER_DRILL_TAPPED_HOLES, tap_drill_groups, tap_drill_name, nullptr};
 
 py::object drill_holes(const DrillingKind& kind, py::handle holes_list, py::handle setup, py::handle library,
                        py::handle preset, py::handle ui, py::handle folder_ops) {
@@ -166,8 +193,36 @@ py::object drill_holes(const DrillingKind& kind, py::handle holes_list, py::hand
   const std::vector<py::object> holes = hole_records(holes_list);
   const BuildTarget target{setup, folder_ops, preset, ui};
   add_centre_drilling(holes, kind.centre_drill_name, library, target, created);
-  add_deep_drilling(kind.groups_of(holes), kind.name_of, library, target, created);
+  add_deep_drilling(kind.groups_of(holes), kind.name_of, kind.no_drill, library, target, created);
   return created;
+}
+
+// The tap-drill groups, by diameter then designation, for which the drill
+// search finds nothing: (designation, tap drill in mm, the group's holes).
+// The run leaves their holes out of tapping and thread milling.
+py::list tap_drill_groups_without_drill(py::handle holes_list, py::handle library) {
+  struct Group {
+    double tap_drill_mm;
+    py::list holes;
+  };
+  std::map<std::pair<double, std::string>, Group> groups;
+  for (const py::object& hole : hole_records(holes_list)) {
+    const std::optional<double> tap_drill = hole_tap_drill_mm(hole);
+    if (!tap_drill) continue;
+    const auto at =
+        groups.try_emplace({tap_drill_group_cm(*tap_drill), designation_of(hole)}, Group{*tap_drill, py::list()}).first;
+    at->second.holes.append(hole);
+  }
+  py::list undrilled;
+  std::optional<std::pair<double, bool>> last_search;  // diameter, drill found
+  for (const auto& [key, group] : groups) {
+    const double diameter_cm = key.first;
+    if (!last_search || last_search->first != diameter_cm)
+      last_search = {diameter_cm, find_best_drill(library, py::float_(diameter_cm)).found()};
+    if (last_search->second) continue;
+    undrilled.append(py::make_tuple(key.second, group.tap_drill_mm, group.holes));
+  }
+  return undrilled;
 }
 
 void def_drilling_builder(py::module_& m, const char* name, const char* failure, const char* holes_arg,
@@ -189,6 +244,8 @@ void def_drilling_builder(py::module_& m, const char* name, const char* failure,
 void register_drilling_builders(py::module_& m) {
   def_drilling_builder(m, "_helper_create_drilling_ops", NORMAL_DRILL_FAILED, "normal_holes_list", PLAIN_HOLES);
   def_drilling_builder(m, "_helper_create_tap_drills", TAP_DRILL_FAILED, "tapped_holes_list", TAPPED_HOLES);
+  m.def("_tap_drill_groups_without_drill", &tap_drill_groups_without_drill, py::arg("tapped_holes_list"),
+        py::arg("mainLib"));
 }
 
 }  // namespace cam_core

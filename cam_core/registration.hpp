@@ -20,7 +20,8 @@ void register_libraries_and_folders(py::module_& m);
 void register_tool_choice(py::module_& m);
 // _apply_feeds_and_speeds, _get_feed_for_dia, _apply_heights_from_settings.
 void register_feeds_and_heights(py::module_& m);
-// _helper_create_drilling_ops, _helper_create_tap_drills.
+// _helper_create_drilling_ops, _helper_create_tap_drills,
+// _tap_drill_groups_without_drill.
 void register_drilling_builders(py::module_& m);
 // _helper_create_tapping_ops, _helper_create_thread_milling_ops.
 void register_thread_builders(py::module_& m);

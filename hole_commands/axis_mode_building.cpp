@@ -2,6 +2,7 @@
 
 #include "hole_sorting.hpp"
 #include "shared_state.hpp"
+#include "tap_drill_check.hpp"
 
 #include <borvia/host.hpp>
 #include <borvia/interpreter.hpp>
@@ -61,13 +62,28 @@ py::object call_chamfer_builder(const DirectionContext& at, py::handle holes, py
                                                           cam_core_value("_apply_feeds_and_speeds"));
 }
 
-void build_setup_direction(const RunSettings& settings, py::handle wcs_holes, OperationGathering& gathering) {
+// The chamfer steps of both groups look the spot drill up; the first that
+// finds none warns, once for the run.
+struct SpotDrillWarning {
+  const RunSettings& settings;
+  py::handle ui;
+  bool shown = false;
+
+  void tell_if_missing(const SpotDrill& spot_drill) {
+    if (spot_drill.answered || shown) return;
+    warn_of_missing_spot_drill(settings, ui);
+    shown = true;
+  }
+};
+
+void build_setup_direction(const RunSettings& settings, py::handle wcs_holes, SpotDrillWarning& no_spot_drill,
+                           OperationGathering& gathering) {
   const HoleFamilies families = sort_holes(wcs_holes, settings.options, settings.window);
   build_own_direction_families(settings, families, true, gathering);
   if (!settings.options.chamfer) return;
   py::object operations = settings.setup.attr("operations");
-  // This mode warns of no missing spot drill.
   const SpotDrill spot_drill = find_spot_drill(settings.main_lib, settings.chamfer_dia_mm);
+  no_spot_drill.tell_if_missing(spot_drill);
   if (spot_drill.tool.is_none()) return;
   gathering.add_result(cam_core_value("_helper_create_chamfer_ops")(
       wcs_holes, spot_drill.tool, settings.setup, settings.material_db, settings.context[py::str("ui")],
@@ -88,13 +104,17 @@ void build_tilted_direction(const DirectionContext& at, long dir_num, py::handle
   if (options.tapping && !families.tapping.empty()) {
     py::object folder = folder_ops(s.setup, direction_folder("Tapping", dir_num, label));
     gathering.add_result(call_drill_builder(at, "create_tap_drills_for_dir", families.tapping, folder));
-    gathering.add_result(call_thread_builder(at, "create_tapping_ops_for_dir", families.tapping, folder));
+    py::list drilled = holes_with_tap_drill(families.tapping, s.main_lib, at.context_ui, kSkippedTapping);
+    if (!drilled.empty())
+      gathering.add_result(call_thread_builder(at, "create_tapping_ops_for_dir", drilled, folder));
   }
   if (options.thread_cutting && !families.thread_cutting.empty()) {
     py::object folder = folder_ops(s.setup, direction_folder("Thread Cut", dir_num, label));
     gathering.add_result(call_drill_builder(at, "create_tap_drills_for_dir", families.thread_cutting, folder));
-    gathering.add_result(
-        call_thread_builder(at, "create_thread_milling_ops_for_dir", families.thread_cutting, folder));
+    py::list drilled =
+        holes_with_tap_drill(families.thread_cutting, s.main_lib, at.context_ui, kSkippedThreadMilling);
+    if (!drilled.empty())
+      gathering.add_result(call_thread_builder(at, "create_thread_milling_ops_for_dir", drilled, folder));
   }
   if (options.bore_milling && !families.bore_milling.empty() &&
       has_qualifying_bore(families.bore_milling, s.bore_min_mm)) {
@@ -108,10 +128,15 @@ void build_tilted_direction(const DirectionContext& at, long dir_num, py::handle
 }
 
 void build_tilted_directions(const RunSettings& settings, py::handle axis_split, py::handle all_bodies,
-                             py::handle tilted_directions, OperationGathering& gathering) {
+                             py::handle tilted_directions, SpotDrillWarning& no_spot_drill,
+                             OperationGathering& gathering) {
   // One spot drill, looked up once, serves every tilted direction.
   py::object chamfer_tool = py::none();
-  if (settings.options.chamfer) chamfer_tool = find_spot_drill(settings.main_lib, settings.chamfer_dia_mm).tool;
+  if (settings.options.chamfer) {
+    const SpotDrill spot_drill = find_spot_drill(settings.main_lib, settings.chamfer_dia_mm);
+    no_spot_drill.tell_if_missing(spot_drill);
+    chamfer_tool = spot_drill.tool;
+  }
 
   // Numbered from 1 in ascending key order, whatever order they came in; a
   // direction that yields nothing still uses up its number.
@@ -149,9 +174,10 @@ std::optional<OperationGathering> build_axis_mode(const RunSettings& settings, p
   const py::object& tilted_directions = split[1];
 
   OperationGathering gathering;
-  if (borvia::truthy(wcs_holes)) build_setup_direction(settings, wcs_holes, gathering);
+  SpotDrillWarning no_spot_drill{settings, ui};
+  if (borvia::truthy(wcs_holes)) build_setup_direction(settings, wcs_holes, no_spot_drill, gathering);
   if (borvia::truthy(tilted_directions))
-    build_tilted_directions(settings, axis_split, all_bodies, tilted_directions, gathering);
+    build_tilted_directions(settings, axis_split, all_bodies, tilted_directions, no_spot_drill, gathering);
   return gathering;
 }
 

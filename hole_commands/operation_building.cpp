@@ -1,6 +1,7 @@
 #include "operation_building.hpp"
 
 #include "shared_state.hpp"
+#include "tap_drill_check.hpp"
 
 #include <borvia/host.hpp>
 #include <borvia/interpreter.hpp>
@@ -57,6 +58,11 @@ bool has_qualifying_bore(py::handle holes, double bore_min_mm) {
   return false;
 }
 
+void warn_of_missing_spot_drill(const RunSettings& settings, py::handle ui) {
+  borvia::message_box(ui, "Warning: Spot Drill \u00f8" + borvia::fixed_text(settings.chamfer_dia_mm, 2) +
+                              " mm (for Chamfer) not found in selected library. Skipping Chamfer.");
+}
+
 py::object bore_max_value(const RunSettings& settings) {
   if (!settings.bore_max_mm) return py::none();
   return py::float_(*settings.bore_max_mm);
@@ -65,6 +71,7 @@ py::object bore_max_value(const RunSettings& settings) {
 void build_own_direction_families(const RunSettings& settings, const HoleFamilies& families, bool bore_pretest,
                                   OperationGathering& gathering) {
   const RunOptions& options = settings.options;
+  py::object ui = settings.context[py::str("ui")];
   if (options.drilling && !families.drilling.empty()) {
     py::object folder = folder_ops(settings.setup, "Drilling");
     gathering.add_result(call_family_builder("_helper_create_drilling_ops", families.drilling, settings, folder));
@@ -73,21 +80,24 @@ void build_own_direction_families(const RunSettings& settings, const HoleFamilie
     py::object label = cam_core_value("_commandInputs").attr("get")("_tapping_label", kDefaultTappingFolder);
     py::object folder = folder_ops(settings.setup, label.cast<std::string>());
     gathering.add_result(call_family_builder("_helper_create_tap_drills", families.tapping, settings, folder));
-    gathering.add_result(call_family_builder("_helper_create_tapping_ops", families.tapping, settings, folder));
+    py::list drilled = holes_with_tap_drill(families.tapping, settings.main_lib, ui, kSkippedTapping);
+    if (!drilled.empty())
+      gathering.add_result(call_family_builder("_helper_create_tapping_ops", drilled, settings, folder));
   }
   if (options.thread_cutting && !families.thread_cutting.empty()) {
     py::object folder = folder_ops(settings.setup, "Thread Cutting");
     gathering.add_result(
         call_family_builder("_helper_create_tap_drills", families.thread_cutting, settings, folder));
-    gathering.add_result(
-        call_family_builder("_helper_create_thread_milling_ops", families.thread_cutting, settings, folder));
+    py::list drilled = holes_with_tap_drill(families.thread_cutting, settings.main_lib, ui, kSkippedThreadMilling);
+    if (!drilled.empty())
+      gathering.add_result(call_family_builder("_helper_create_thread_milling_ops", drilled, settings, folder));
   }
   if (options.bore_milling && !families.bore_milling.empty()) {
     if (bore_pretest && !has_qualifying_bore(families.bore_milling, settings.bore_min_mm)) return;
     py::object folder = folder_ops(settings.setup, "Bore Milling");
     gathering.add_result(cam_core_value("_helper_create_bore_milling_ops")(
         families.bore_milling, settings.setup, settings.main_lib, settings.material_db, settings.bore_min_mm,
-        bore_max_value(settings), settings.context[py::str("ui")], folder));
+        bore_max_value(settings), ui, folder));
   }
 }
 
@@ -98,8 +108,7 @@ void build_normal_mode(const RunSettings& settings, py::handle ui, py::handle ho
   py::object operations = settings.setup.attr("operations");
   const SpotDrill spot_drill = find_spot_drill(settings.main_lib, settings.chamfer_dia_mm);
   if (!spot_drill.answered) {
-    borvia::message_box(ui, "Warning: Spot Drill \u00f8" + borvia::fixed_text(settings.chamfer_dia_mm, 2) +
-                                " mm (for Chamfer) not found in selected library. Skipping Chamfer.");
+    warn_of_missing_spot_drill(settings, ui);
     return;
   }
   if (spot_drill.tool.is_none()) return;

@@ -38,6 +38,10 @@ struct SpotDrill {
 };
 SpotDrill find_spot_drill(py::handle main_lib, double chamfer_dia_mm);
 
+// "Warning: Spot Drill ø<d> mm (for Chamfer) not found ...", d the chamfer
+// tool diameter.
+void warn_of_missing_spot_drill(const RunSettings& settings, py::handle ui);
+
 // Whether some hole's first wall, in mm rounded to one decimal, reaches the
 // bore minimum less 0.05 mm; the builder applies both limits itself.
 bool has_qualifying_bore(py::handle holes, double bore_min_mm);
@@ -46,8 +50,9 @@ bool has_qualifying_bore(py::handle holes, double bore_min_mm);
 py::object bore_max_value(const RunSettings& settings);
 
 // Drilling, tapping, thread cutting and bore milling of the setup's own
-// direction, each in its folder. `bore_pretest`: make the bore folder only
-// when has_qualifying_bore passes.
+// direction, each in its folder; taps and thread mills only in the holes
+// whose tap drill was found. `bore_pretest`: make the bore folder only when
+// has_qualifying_bore passes.
 void build_own_direction_families(const RunSettings& settings, const HoleFamilies& families, bool bore_pretest,
                                   OperationGathering& gathering);
 

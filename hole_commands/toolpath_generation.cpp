@@ -43,6 +43,15 @@ bool wait_for_generation(py::handle future, py::handle progress) {
   return true;
 }
 
+// Hides the dialog while a polling failure is on its way to the catch-all;
+// a failing hide must not take the place of that failure.
+void hide_after_failure(py::handle progress) {
+  try {
+    progress.attr("hide")();
+  } catch (py::error_already_set&) {
+  }
+}
+
 std::string clean_up_note(py::handle cam) {
   py::object sweeper = bound("sweeper");
   if (sweeper.is_none()) return "";
@@ -62,7 +71,14 @@ void generate_and_report(py::handle operations, py::handle ui, py::handle contex
   py::object future = cam.attr("generateToolpath")(operations);
   py::object progress = ui.attr("createProgressDialog")();
   progress.attr("show")("Generating " + count_text(operations) + " Toolpaths", "Please wait...", 0, 100);
-  const bool completed = wait_for_generation(future, progress);
+  bool completed = false;
+  try {
+    completed = wait_for_generation(future, progress);
+  } catch (...) {
+    // The catch-all's message must not stand behind a dialog that stays.
+    hide_after_failure(progress);
+    throw;
+  }
   progress.attr("hide")();
   if (!completed) return;
   const std::string note = clean_up_note(cam);

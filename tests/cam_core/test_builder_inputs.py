@@ -24,8 +24,9 @@ BUILDERS = {
 
 
 @pytest.mark.parametrize("builder, messages", [
-    ("drilling", []),
-    ("tap drills", []),
+    ("drilling", ["Warning: No drill for \u23006.78mm found in selected library. Skipping those holes.",
+                  "Warning: No drill for \u230020.00mm found in selected library. Skipping those holes."]),
+    ("tap drills", []),  # the run tells of missing tap drills, by family
     ("tapping", ["Warning: Tool for M8x1.25 (\u00f88.00, P1.25) not found in selected library. Skipping Tapping."]),
     ("thread milling", ["Warning: No 'thread mill' tool found for Pitch 1.25 mm in selected library. Skipping M8x1.25."]),
     ("bore milling", []),

@@ -98,11 +98,24 @@ class TestDrilling:
         assert names(created) == ["Drill \u23006.80mm"]
         assert texts(host_state.ui) == []
 
-    def test_a_group_without_a_fitting_drill_is_passed_over(self, host_state, appdata):
-        created, _, _ = drill(host_state, appdata, [through(0.4), through(0.68)], [lib.drill(6.0)])
+    @pytest.mark.parametrize("units, holes, tools, made, warned", [
+        pytest.param("mm", [through(0.4), through(0.68)], [lib.drill(6.0)],
+                     ["Drill \u23006.80mm (Tool 6.00mm)"], ["4.00mm"], id="the smaller group only"),
+        pytest.param("mm", [counterbored(0.6, 0.5), through(0.6), through(0.68)], [lib.drill(6.5)],
+                     ["Drill \u23006.80mm (Tool 6.50mm)"], ["5.00mm", "6.00mm"],
+                     id="a step and a hole of one diameter: one warning"),
+        pytest.param("mm", [through(0.66)], [lib.spot_drill(10.0), lib.drill(6.605)],
+                     ["Center Drill (Normal Holes)"], ["6.60mm"], id="a drill a little too large"),
+        pytest.param("in", [through(0.635)], [lib.drill(0.26, unit="in")], [], ["0.250in"], id="inch document"),
+    ])
+    def test_a_group_without_a_fitting_drill_is_passed_over_with_a_warning(self, appdata, units, holes, tools,
+                                                                           made, warned):
+        state = host.install(units=units)
+        created, folder_ops, _ = drill(state, appdata, holes, tools)
 
-        assert names(created) == ["Drill \u23006.80mm (Tool 6.00mm)"]
-        assert texts(host_state.ui) == []
+        assert names(created) == made and names(folder_ops) == made
+        assert texts(state.ui) == [
+            f"Warning: No drill for \u2300{dia} found in selected library. Skipping those holes." for dia in warned]
 
     @pytest.mark.parametrize("holes_list", [None, []])
     def test_no_holes_nothing_made(self, host_state, appdata, holes_list):
@@ -196,6 +209,44 @@ class TestTapDrills:
         created, _, _ = self.tap_drill(host_state, appdata, [through(0.68)])
 
         assert names(created) == ["Center Drill (Tapped Holes)"]
+
+
+class TestTapDrillGroupsWithoutDrill:
+    """What the run asks before it taps or thread-mills: the tap-drill groups
+    the drill search finds nothing for."""
+
+    @pytest.mark.parametrize("holes, tools, expected", [
+        pytest.param([threaded("M8x1.25"), threaded("M6x1"), threaded("M8x1.25")], [lib.drill(6.0)],
+                     [("M6x1", 5.0, [1])], id="only the group below every drill"),
+        pytest.param([threaded("M9x0.5"), threaded("M10x1.5"), threaded("M9x0.5")], [lib.drill(9.0)],
+                     [("M10x1.5", 8.5, [1]), ("M9x0.5", 8.5, [0, 2])], id="one tap drill, two designations"),
+        pytest.param([threaded("M6x1"), threaded("M10x1.5")], [lib.spot_drill(10.0), lib.tap(6.0, 1.0)],
+                     [("M6x1", 5.0, [0]), ("M10x1.5", 8.5, [1])], id="no drill at all: by tap drill diameter"),
+        pytest.param([threaded("M6x1"), through(0.68)], [lib.drill(5.0)], [], id="every group drilled"),
+        pytest.param([threaded("M6x1")], [lib.drill(5.005)], [("M6x1", 5.0, [0])], id="a drill a little too large"),
+    ])
+    def test_groups_and_their_holes(self, host_state, appdata, holes, tools, expected):
+        setup, records = recognised(host_state, *holes)
+
+        groups = cam_core._tap_drill_groups_without_drill(records, open_library(appdata, tools))
+
+        def position(hole):  # the record itself, not an equal copy
+            return next(n for n, record in enumerate(records) if record is hole)
+
+        assert [(designation, mm, [position(hole) for hole in group_holes])
+                for designation, mm, group_holes in groups] == expected
+        assert created_inputs() == [] and texts(host_state.ui) == []
+
+    def test_a_row_without_a_tap_drill_forms_no_group(self, host_state, appdata):
+        setup, records = recognised(host_state, threaded("M8x1.25"))
+        row = records[0]["thread_data"]
+        records[0]["thread_data"] = tuple(row[:2]) + (None,) + tuple(row[3:])
+
+        assert cam_core._tap_drill_groups_without_drill(records, open_library(appdata, [])) == []
+
+    @pytest.mark.parametrize("holes_list", [None, []])
+    def test_no_holes_no_groups(self, host_state, appdata, holes_list):
+        assert cam_core._tap_drill_groups_without_drill(holes_list, open_library(appdata, SHOP)) == []
 
 
 class TestFailures:

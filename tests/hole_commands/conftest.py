@@ -32,8 +32,11 @@ def hole_commands(cam_core):
 
 @pytest.fixture
 def library(appdata):
-    """One local tool library, so that the main dialog builds completely."""
-    libraries.write_library(appdata, "Shop/Drills.json", [libraries.drill(6.8)])
+    """One local tool library, so that the main dialog builds completely. Its
+    drills serve the tap drills of M6x1 and M10x1.5 too (and a smaller one
+    those of 1/4-20 UNC), so that no tapped hole is left out for want of one."""
+    libraries.write_library(appdata, "Shop/Drills.json",
+                            [libraries.drill(6.8), libraries.drill(5.0), libraries.drill(8.5)])
     return appdata
 
 

@@ -1,9 +1,11 @@
 """The main command's run in the 3+2-axis mode, through a fake axis_split:
 when the mode runs, the calls and arguments axis_split gets, the numbering
-of tilted directions, the bore pre-test and the silent chamfer step."""
+of tilted directions, the bore pre-test, the chamfer step's warning and
+the tapped holes left out for want of a tap drill."""
 
 import types
 
+import iso_threads
 import pytest
 from adsk.core import LOG
 from testkit import host, libraries, parts
@@ -20,12 +22,13 @@ AXIS_MODE = "enable3plus2"
 NOTHING_CREATED = ("No operations created. Check selections, hole types, and tool availability.", "")
 
 
-def record(name, diameter_mm=6.8, major_mm=None):
+def record(name, diameter_mm=6.8, thread=None):
     """A hole record as axis_split hands it: one wall of that diameter;
-    tapped when a thread's major diameter is given."""
+    tapped when a thread designation is given."""
     wall = types.SimpleNamespace(geometry=types.SimpleNamespace(radius=diameter_mm / 20.0))
-    return {"all_faces": [wall], "is_tapped": major_mm is not None,
-            "thread_data": None if major_mm is None else (0.0, 0.0, 0.0, major_mm, 1.0), "name": name}
+    return {"all_faces": [wall], "is_tapped": thread is not None,
+            "thread_data": None if thread is None else iso_threads.ISO_THREAD_RANGES[thread],
+            "thread_designation": thread, "name": name}
 
 
 def names(holes):
@@ -111,7 +114,7 @@ def test_a_split_of_other_than_two_values_ends_in_the_catch_all(axis_run):
 
 
 def test_tilted_directions_are_numbered_in_key_order(axis_run):
-    tilted = {"k3": [record("c")], "k1": [record("a", major_mm=6.147)], "k2": [record("b")]}
+    tilted = {"k3": [record("c")], "k1": [record("a", thread="M6x1")], "k2": [record("b")]}
     state, fake = axis_run({"holes": [record("x")], "tilted": tilted}, ticks=(DRILLING, AXIS_MODE))
 
     # The first direction holds only a tapped hole, and tapping is off: it
@@ -125,8 +128,9 @@ def test_tilted_directions_are_numbered_in_key_order(axis_run):
 
 
 def test_each_tilted_builder_gets_its_arguments(axis_run, cam_core, appdata):
-    libraries.write_library(appdata, "Shop/Drills.json", [libraries.drill(6.8), libraries.spot_drill(6.0)])
-    holes = [record("plain", 20.0), record("m6", major_mm=6.147), record("m10", major_mm=10.198)]
+    libraries.write_library(appdata, "Shop/Drills.json",
+                            [libraries.drill(6.8), libraries.spot_drill(6.0), libraries.drill(5.0)])
+    holes = [record("plain", 20.0), record("m6", thread="M6x1"), record("m10", thread="M10x1.5")]
     state, fake = axis_run(
         {"holes": holes, "tilted": {"d": holes}},
         ticks=(DRILLING, TAPPING, THREAD_CUT, BORE, CHAMFER, AXIS_MODE),
@@ -189,20 +193,28 @@ def test_the_bore_pretest_decides_the_folder_in_both_groups(axis_run, builders, 
         assert builders.calls == [] and messages(state) == [NOTHING_CREATED]
 
 
-def test_chamfers_without_a_spot_drill_are_skipped_silently(axis_run, builders):
-    holes = [record("a")]
-    state, fake = axis_run({"holes": holes, "wcs_holes": holes, "tilted": {1: holes, 2: holes}},
+@pytest.mark.parametrize("wcs, tilted, lookups, made", [
+    ([record("a")], {1: [record("t")], 2: [record("u")]}, 2, 3),  # the setup's direction, then once for all tilted
+    ([record("a")], {}, 1, 1),
+    ([], {1: [record("t")]}, 1, 1),
+])
+def test_chamfers_without_a_spot_drill_warn_once_and_build_the_rest(axis_run, builders, wcs, tilted, lookups,
+                                                                    made):
+    state, fake = axis_run({"holes": wcs + [h for holes in tilted.values() for h in holes], "wcs_holes": wcs,
+                            "tilted": tilted},
                            ticks=(DRILLING, CHAMFER, AXIS_MODE), texts={"chamferSpotDrillDia": "6"})
 
-    assert builders.names() == ["_helper_create_drilling_ops"]
+    assert builders.names() == ["_helper_create_drilling_ops"] * len(wcs)
     assert "create_chamfer_ops_for_dir" not in fake.names()
-    assert len(LOG.of("query")) == 2  # the setup's direction, then once for every tilted one
-    assert messages(state) == [("Borvia completed: 3 operation(s) created!", "")]
+    assert len(LOG.of("query")) == lookups
+    assert messages(state) == [
+        ("Warning: Spot Drill \u00f86.00 mm (for Chamfer) not found in selected library. Skipping Chamfer.", ""),
+        (f"Borvia completed: {made} operation(s) created!", "")]
 
 
 def test_chamfers_of_the_setup_direction_go_into_the_setup(axis_run, builders, appdata):
     libraries.write_library(appdata, "Shop/Drills.json", [libraries.spot_drill(6.0)])
-    wcs = [record("a"), record("b", major_mm=6.147)]
+    wcs = [record("a"), record("b", thread="M6x1")]
     state, fake = axis_run({"holes": wcs, "wcs_holes": wcs, "tilted": {1: [record("t")], 2: [record("u")]}},
                            ticks=(CHAMFER, AXIS_MODE), texts={"chamferSpotDrillDia": "6"})
 
@@ -217,7 +229,7 @@ def test_chamfers_of_the_setup_direction_go_into_the_setup(axis_run, builders, a
 
 
 def test_the_setup_direction_sorts_its_holes_like_the_normal_mode(axis_run, builders):
-    wcs = [record("plain"), record("m6", major_mm=6.147), record("m10", major_mm=10.198)]
+    wcs = [record("plain"), record("m6", thread="M6x1"), record("m10", thread="M10x1.5")]
     state, _ = axis_run({"holes": wcs, "wcs_holes": wcs},
                         ticks=(DRILLING, TAPPING, THREAD_CUT, AXIS_MODE),
                         selections={"minThreadCut": "M8x1.25", "maxThreadCut": "M12x1.75"})
@@ -228,6 +240,38 @@ def test_the_setup_direction_sorts_its_holes_like_the_normal_mode(axis_run, buil
         ("_helper_create_tap_drills", ["m10"]), ("_helper_create_thread_milling_ops", ["m10"])]
     assert [name for name, _ in folder_tree(state.cam.setups[0].operations)] == \
         ["Drilling", "Tapping H6", "Thread Cutting"]
+
+
+def no_drill_for(designation, tap_drill, family):
+    return (f"Warning: No drill for the tap drill of {designation} (\u00f8{tap_drill}) found in selected library. "
+            f"Skipping {family}.", "")
+
+
+@pytest.mark.parametrize("box, taps, family", [
+    (TAPPING, "tapping_ops", "Tapping"),
+    (THREAD_CUT, "thread_milling_ops", "Thread Milling"),
+])
+@pytest.mark.parametrize("drills, tapped, warned", [
+    ([6.8], ["m10"], [("M6x1", "5.00")]),
+    ([9.0], [], [("M6x1", "5.00"), ("M10x1.5", "8.50")]),
+    ([4.0], ["m6", "m10"], []),
+])
+def test_both_groups_leave_out_the_holes_without_their_tap_drill(axis_run, builders, appdata, box, taps, family,
+                                                                drills, tapped, warned):
+    libraries.write_library(appdata, "Shop/Drills.json", [libraries.drill(d) for d in drills])
+    wcs = [record("m6", thread="M6x1"), record("m10", thread="M10x1.5")]
+    tilted = [record("m6", thread="M6x1"), record("m10", thread="M10x1.5")]
+    state, fake = axis_run({"holes": wcs + tilted, "wcs_holes": wcs, "tilted": {1: tilted}},
+                           ticks=(box, AXIS_MODE), selections={"minThreadCut": "M3x0.5", "maxThreadCut": "M12x1.75"})
+
+    # The tap drills go to every hole, as before; the taps or thread mills only where one was found.
+    assert [(c[0], names(c[1])) for c in builders.calls] == \
+        [("_helper_create_tap_drills", ["m6", "m10"])] + ([(f"_helper_create_{taps}", tapped)] if tapped else [])
+    assert [(c[0], names(c[1])) for c in fake.calls if c[0].startswith("create_")] == \
+        [("create_tap_drills_for_dir", ["m6", "m10"])] + ([(f"create_{taps}_for_dir", tapped)] if tapped else [])
+    made = 2 * (2 + len(tapped))
+    assert messages(state) == [no_drill_for(designation, mm, family) for designation, mm in warned] * 2 + [
+        (f"Borvia completed: {made} operation(s) created!", "")]
 
 
 @pytest.mark.parametrize("answer, gathered", [

@@ -1,6 +1,7 @@
 """The main command's run in the normal mode: which holes each family gets,
-the folders and the builder calls in their order, the chamfers' spot drill,
-and what a failing builder leaves behind."""
+the tapped holes left out for want of a tap drill, the folders and the
+builder calls in their order, the chamfers' spot drill, and what a failing
+builder leaves behind."""
 
 import iso_threads
 import pytest
@@ -75,6 +76,42 @@ def test_each_family_gets_its_holes_and_builders_in_order(plate_run, ticks, sele
     assert calls == expected
 
 
+def no_drill_for(designation, tap_drill, family):
+    return (f"Warning: No drill for the tap drill of {designation} (\u00f8{tap_drill}) found in selected library. "
+            f"Skipping {family}.", "")
+
+
+WINDOW_M3_M12 = {"minThreadCut": "M3x0.5", "maxThreadCut": "M12x1.75"}
+UNDRILLED = [
+    # (drills in the library, boxes, selections, builder calls with their holes, warnings)
+    ([6.8], (TAPPING,), {},
+     [("_helper_create_tap_drills", ["M6", "M10"]), ("_helper_create_tapping_ops", ["M10"])],
+     [no_drill_for("M6x1", "5.00", "Tapping")]),
+    ([6.8], (THREAD_CUT,), WINDOW_M3_M12,
+     [("_helper_create_tap_drills", ["M6", "M10"]), ("_helper_create_thread_milling_ops", ["M10"])],
+     [no_drill_for("M6x1", "5.00", "Thread Milling")]),
+    ([9.0], (TAPPING,), {}, [("_helper_create_tap_drills", ["M6", "M10"])],
+     [no_drill_for("M6x1", "5.00", "Tapping"), no_drill_for("M10x1.5", "8.50", "Tapping")]),
+    ([9.0], (TAPPING, THREAD_CUT), WINDOW_M8_M12,
+     [("_helper_create_tap_drills", ["M6"]), ("_helper_create_tap_drills", ["M10"])],
+     [no_drill_for("M6x1", "5.00", "Tapping"), no_drill_for("M10x1.5", "8.50", "Thread Milling")]),
+    ([4.0], (TAPPING, THREAD_CUT), WINDOW_M8_M12,
+     [("_helper_create_tap_drills", ["M6"]), ("_helper_create_tapping_ops", ["M6"]),
+      ("_helper_create_tap_drills", ["M10"]), ("_helper_create_thread_milling_ops", ["M10"])], []),
+]
+
+
+@pytest.mark.parametrize("drills, ticks, selections, expected, warnings", UNDRILLED)
+def test_holes_without_their_tap_drill_are_neither_tapped_nor_thread_milled(plate_run, library, drills, ticks,
+                                                                            selections, expected, warnings):
+    libraries.write_library(library, "Shop/Drills.json", [libraries.drill(d) for d in drills])
+    state, calls = plate_run(ticks=ticks, selections=selections)
+
+    assert calls == expected
+    made = sum(len(holes) for _, holes in calls)
+    assert messages(state) == warnings + [(f"Borvia completed: {made} operation(s) created!", "")]
+
+
 def test_the_window_edges_hold_within_a_millionth_of_a_millimetre(start, library, builders, cam_core,
                                                                  monkeypatch):
     """Records whose major diameters lie just inside and just outside a
@@ -82,7 +119,8 @@ def test_the_window_edges_hold_within_a_millionth_of_a_millimetre(start, library
     state = start()
     host.add_setup(state.cam, "Setup1", active=True, models=[sample_plate()[0]])
     major = iso_threads.ISO_THREAD_RANGES["M10x1.5"][3]
-    records = [{"is_tapped": True, "thread_data": (0, 0, 0, major + offset, 0), "all_faces": [], "offset": offset}
+    records = [{"is_tapped": True, "thread_data": (0, 0, 8.5, major + offset, 1.5), "thread_designation": "M10x1.5",
+                "all_faces": [], "offset": offset}
                for offset in (-2e-06, -0.9e-06, 0.0, 0.9e-06, 2e-06)]
     monkeypatch.setattr(cam_core, "_helper_analyze_all_holes", lambda *args, **kwargs: records)
     run_main_command(ticks=(THREAD_CUT,), selections={"minThreadCut": "M10x1.5", "maxThreadCut": "M10x1.5"})

@@ -18,13 +18,16 @@ M6 = iso_threads.ISO_THREAD_RANGES["M6x1"][:2]
 M10 = iso_threads.ISO_THREAD_RANGES["M10x1.5"][:2]
 
 
+FULL_LIBRARY = [
+    libraries.spot_drill(10.0), libraries.drill(5.0), libraries.drill(6.8), libraries.drill(8.5),
+    libraries.tap(6.0, 1.0), libraries.tap(10.0, 1.5), libraries.thread_mill(7.5, 1.5),
+    libraries.flat_end_mill(6.0), libraries.flat_end_mill(12.0)]
+
+
 @pytest.fixture
 def full_library(appdata):
     """Every tool the families need for 6.8 mm holes, M6x1 and M10x1.5."""
-    libraries.write_library(appdata, "Shop/Drills.json", [
-        libraries.spot_drill(10.0), libraries.drill(5.0), libraries.drill(6.8), libraries.drill(8.5),
-        libraries.tap(6.0, 1.0), libraries.tap(10.0, 1.5), libraries.thread_mill(7.5, 1.5),
-        libraries.flat_end_mill(6.0), libraries.flat_end_mill(12.0)])
+    libraries.write_library(appdata, "Shop/Drills.json", FULL_LIBRARY)
 
 
 @pytest.fixture
@@ -102,3 +105,68 @@ def test_failing_builders_are_reported_and_the_run_goes_on(run_on):
     assert shown[2:] == [("Borvia completed: 1 operation(s) created!", "")]
     assert folder_tree(state.cam.setups[0].operations) == [
         ("Drilling", []), ("Thread Cutting", ["Thread (Mill) M10x1.5"])]
+
+
+def without(*descriptions):
+    return [tool for tool in FULL_LIBRARY if tool["description"] not in descriptions]
+
+
+def no_drill_for(designation, tap_drill, family):
+    return (f"Warning: No drill for the tap drill of {designation} (\u00f8{tap_drill}) found in selected library. "
+            f"Skipping {family}.", "")
+
+
+ALL_THREAD_CUT = {"minThreadCut": "M3x0.5", "maxThreadCut": "M12x1.75"}
+UNDRILLED = [
+    # (tools, boxes, selections, folders made, messages before the report)
+    pytest.param(without("5 mm drill"), (TAPPING,), {},
+                 [("Tapping H6", ["Center Drill (Tapped Holes)", "Drill For M10x1.5 (\u23008.50mm)",
+                                  "Tap M10x1.5"])],
+                 [no_drill_for("M6x1", "5.00", "Tapping")], id="tapping: M6 undrilled"),
+    pytest.param(without("5 mm drill"), (THREAD_CUT,), ALL_THREAD_CUT,
+                 [("Thread Cutting", ["Center Drill (Tapped Holes)", "Drill For M10x1.5 (\u23008.50mm)",
+                                      "Thread (Mill) M10x1.5"])],
+                 # Today's thread-mill warning for M6 no longer comes: the builder never sees the hole.
+                 [no_drill_for("M6x1", "5.00", "Thread Milling")], id="thread milling: M6 undrilled"),
+    pytest.param(without("5 mm drill", "6.8 mm drill", "8.5 mm drill"), (TAPPING,), {},
+                 [("Tapping H6", ["Center Drill (Tapped Holes)"])],
+                 [no_drill_for("M6x1", "5.00", "Tapping"), no_drill_for("M10x1.5", "8.50", "Tapping")],
+                 id="no drill at all: centre drills only, a warning per tap drill"),
+    pytest.param(without("5 mm drill", "10 mm tap right hand"), (TAPPING,), {},
+                 [("Tapping H6", ["Center Drill (Tapped Holes)", "Drill For M10x1.5 (\u23008.50mm)"])],
+                 [no_drill_for("M6x1", "5.00", "Tapping"),
+                  ("Warning: Tool for M10x1.5 (\u00f810.00, P1.50) not found in selected library. "
+                   "Skipping Tapping.", "")],
+                 id="the tapping builder's own warnings follow"),
+    pytest.param(FULL_LIBRARY, (TAPPING, THREAD_CUT), {"minThreadCut": "M8x1.25", "maxThreadCut": "M12x1.75"},
+                 [("Tapping H6", ["Center Drill (Tapped Holes)", "Drill For M6x1 (\u23005.00mm)", "Tap M6x1"]),
+                  ("Thread Cutting", ["Center Drill (Tapped Holes)", "Drill For M10x1.5 (\u23008.50mm)",
+                                      "Thread (Mill) M10x1.5"])],
+                 [], id="every tap drill found: no warning"),
+]
+
+
+@pytest.mark.parametrize("tools, ticks, selections, tree, warnings", UNDRILLED)
+def test_no_tap_or_thread_mill_in_a_hole_without_its_tap_drill(run_on, appdata, tools, ticks, selections, tree,
+                                                               warnings):
+    libraries.write_library(appdata, "Shop/Drills.json", tools)
+    state = run_on(tapped_plate(), ticks=ticks, selections=selections)
+
+    assert folder_tree(state.cam.setups[0].operations) == tree
+    count = sum(len(operations) for _, operations in tree)
+    assert messages(state) == warnings + [(f"Borvia completed: {count} operation(s) created!", "")]
+
+
+def test_plain_holes_without_a_drill_are_told_by_diameter(run_on, appdata):
+    libraries.write_library(appdata, "Shop/Drills.json", [libraries.drill(6.8)])
+    plate = parts.make_plate(size=(8.0, 4.0), thickness=2.0)
+    for x, diameter_cm in ((2.0, 0.66), (4.0, 0.68), (6.0, 0.66)):
+        parts.add_hole(plate, x, 2.0, [(diameter_cm, None)], through=True)
+    parts.add_hole(plate, 4.0, 3.0, [(0.4, None)], through=True)
+    state = run_on(plate, ticks=(DRILLING,))
+
+    assert folder_tree(state.cam.setups[0].operations) == [("Drilling", ["Drill \u23006.80mm"])]
+    assert messages(state) == [
+        ("Warning: No drill for \u23004.00mm found in selected library. Skipping those holes.", ""),
+        ("Warning: No drill for \u23006.60mm found in selected library. Skipping those holes.", ""),
+        ("Borvia completed: 1 operation(s) created!", "")]

@@ -4,7 +4,8 @@ failed toolpaths through path_sweeper, and the final report."""
 
 import adsk
 import pytest
-from adsk.core import LOG
+from adsk.cam import GenerateToolpathFuture
+from adsk.core import LOG, ProgressDialog
 from testkit import host, parts
 
 from addin_commands import messages
@@ -138,17 +139,42 @@ def test_a_failing_host_call_ends_in_the_catch_all_keeping_the_operations(start,
     assert len(made_operations(state)) == 2
 
 
-def test_a_failing_event_pass_ends_in_the_catch_all(start, library, builders, sleeps, sweeper):
+@pytest.mark.parametrize("target, member, from_call, values", [
+    (adsk.doEvents, "doEvents", 2, [2, 4]),
+    (GenerateToolpathFuture, "isGenerationCompleted", 3, [2, 4]),
+    (ProgressDialog, "wasCancelled", 2, [2]),
+    (ProgressDialog, "progressValue=", 3, [2, 4]),
+])
+def test_a_failing_poll_hides_the_dialog_then_ends_in_the_catch_all(start, library, builders, sleeps, sweeper,
+                                                                     target, member, from_call, values):
     fake_sweeper = sweeper()
     state = start()
     host.add_setup(state.cam, "Setup1", active=True, models=[plate_with_holes(2)])
     host.set_generation(state.cam, polls=5)
-    host.fail(adsk.doEvents, "doEvents", from_call=2)
+    host.fail(target, member, from_call=from_call)
     run_main_command(ticks=(DRILLING,))
 
     ((text, _),) = messages(state)
-    assert text.startswith("Command Execution Failed:\n") and "HostError" in text
-    assert state.ui.progress_dialogs[0].values == [2, 4] and fake_sweeper.calls == []
+    assert text.startswith("Command Execution Failed:\n") and text.endswith(f"injected fault in {member}\n")
+    (dialog,) = state.ui.progress_dialogs
+    assert dialog.values == values and dialog.hides == 1 and fake_sweeper.calls == []
+    kinds = [entry.kind for entry in LOG.entries if entry.kind in ("progress.hide", "messageBox")]
+    assert kinds == ["progress.hide", "messageBox"]
+    assert len(made_operations(state)) == 2
+
+
+def test_a_hide_that_fails_after_a_failing_poll_leaves_the_polls_failure_to_tell(start, library, builders,
+                                                                                 sleeps):
+    state = start()
+    host.add_setup(state.cam, "Setup1", active=True, models=[plate_with_holes(2)])
+    host.set_generation(state.cam, polls=5)
+    host.fail(adsk.doEvents, "doEvents", from_call=2)
+    host.fail(ProgressDialog, "hide")
+    run_main_command(ticks=(DRILLING,))
+
+    ((text, _),) = messages(state)
+    assert text.startswith("Command Execution Failed:\n") and text.endswith("injected fault in doEvents\n")
+    assert host.count("ProgressDialog.hide") == 1
 
 
 @pytest.mark.parametrize("from_call", [1, 2, 3], ids=["nothing-created test", "progress title", "report"])

@@ -224,6 +224,8 @@ RUN_MESSAGES = (
     (r"Max Bore Dia cannot be less than Min\.", "Input Error"),
     (r"Invalid Chamfer Tool Dia: '.*'\. Must be a positive number\.", "Input Error"),
     (r"Warning: Spot Drill \u00f8.* mm \(for Chamfer\) not found in selected library\. Skipping Chamfer\.", None),
+    (r"Warning: No drill for the tap drill of .* \(\u00f8\d+\.\d\d\) found in selected library\. "
+     r"Skipping (Tapping|Thread Milling)\.", None),
     # the CAM context's
     (r"Please open a model file\.", None),
     (r"CAM Product not accessible\.", None),
@@ -243,6 +245,7 @@ RUN_MESSAGES = (
     (r"Failed to create Thread Milling op for .*", None),
     (r"Warning: Could not find 'tool_numberOfFlutes' parameter for tool '.*'\.\nDefaulting to 2 flutes\.", None),
     (r"Warning: Found tools for Pitch .* mm, but NONE are small enough to fit inside .* \(\u00f8.* mm\)\.", None),
+    (r"Warning: No drill for \u2300\d+\.\d+(mm|in) found in selected library\. Skipping those holes\.", None),
     (r"Warning: No 'thread mill' tool found for Pitch .* mm in selected library\. Skipping .*\.", None),
     (r"Warning: Tool '.*' has .* flutes\.\nDefaulting to 2 flutes\.", None),
     (r"Warning: Tool for .* \(\u00f8.*, P.*\) not found in selected library\. Skipping Tapping\.", None),
