@@ -7,6 +7,7 @@
 #include "shared_state.hpp"
 #include "toolpath_generation.hpp"
 
+#include <borvia/guard.hpp>
 #include <borvia/host.hpp>
 #include <borvia/interpreter.hpp>
 
@@ -32,6 +33,22 @@ py::object recognised_holes(const RunSettings& settings, py::handle ui) {
   return holes;
 }
 
+// The wall radii the recognition reads are kept for this run's builders,
+// and dropped when the building ends, however it ends.
+template <typename Body>
+void with_run_readings(Body&& body) {
+  cam_core_value("_begin_run_readings")();
+  try {
+    body();
+  } catch (...) {
+    // The building's own failure is the one reported; a memo left open is
+    // dropped by the next run's beginning.
+    borvia::ignore_failure([] { cam_core_value("_end_run_readings")(); });
+    throw;
+  }
+  cam_core_value("_end_run_readings")();
+}
+
 }  // namespace
 
 void run_main_command(py::handle app, py::handle ui, py::handle inputs) {
@@ -43,11 +60,14 @@ void run_main_command(py::handle app, py::handle ui, py::handle inputs) {
     gathering = build_axis_mode(*settings, ui);
     if (!gathering) return;
   } else {
-    py::object holes = recognised_holes(*settings, ui);
-    if (holes.is_none()) return;
-    const HoleFamilies families = sort_holes(holes, settings->options, settings->window);
-    gathering.emplace();
-    build_normal_mode(*settings, ui, holes, families, *gathering);
+    with_run_readings([&] {
+      py::object holes = recognised_holes(*settings, ui);
+      if (holes.is_none()) return;
+      const HoleFamilies families = sort_holes(holes, settings->options, settings->window);
+      gathering.emplace();
+      build_normal_mode(*settings, ui, holes, families, *gathering);
+    });
+    if (!gathering) return;
   }
   generate_and_report(gathering->collection(), ui, settings->context);
 }

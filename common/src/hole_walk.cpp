@@ -13,6 +13,7 @@
 #include "borvia/interpreter.hpp"
 #include "borvia/numbers.hpp"
 #include "borvia/thread_lookup.hpp"
+#include "borvia/wall_radii.hpp"
 
 namespace borvia {
 namespace {
@@ -257,7 +258,10 @@ Hole walk_down(const std::vector<Segment>& top_down_segments, const std::vector<
     const double radius = as_double(candidate.cylinder.attr("radius"));
     const DiameterSteps::Verdict verdict = steps.offer(round_to(radius * 2, DIAMETER_DECIMALS));
     if (verdict == DiameterSteps::Verdict::below_hole) break;
-    if (verdict == DiameterSteps::Verdict::kept) hole.faces.push_back(candidate.face);
+    if (verdict == DiameterSteps::Verdict::kept) {
+      hole.faces.push_back(candidate.face);
+      wall_radii::note(candidate.face, radius);
+    }
   }
   hole.diameters_cm = steps.kept();
   return hole;
