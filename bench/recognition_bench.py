@@ -23,7 +23,7 @@ import gc
 import math
 import time
 
-from bench_host import bookkeeping_per_call, read_more_often, recorded
+from bench_host import bookkeeping_per_call, read_more_often, recorded, steps_member
 
 import adsk.core  # noqa: E402
 import adsk.fusion  # noqa: E402
@@ -205,7 +205,10 @@ def print_calls(result, hole_count):
     print(f"    {'member':36} {'per hole':>9} {'steps':>9}")
     for member in members:
         ours, steps = result["calls"].get(member, 0), result["written"].get(member, 0)
-        print(f"    {member:36} {ours / hole_count:9.2f} {steps / hole_count:9.2f}")
+        shown = f"{steps / hole_count:9.2f}"
+        if steps_member(member) != member:  # a whole read, against the coordinate read it stands for
+            shown = f"{'(' + steps_member(member).split('.')[1] + ')':>9}"
+        print(f"    {member:36} {ours / hole_count:9.2f} {shown}")
 
 
 def thread_match_timing():
