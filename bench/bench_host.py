@@ -16,6 +16,24 @@ import adsk.core  # noqa: E402
 from adsk._host import RECORDER  # noqa: E402
 
 
+# A point's or vector's coordinates read whole (`asArray`) stand for the
+# steps' reads of its x, y and z one at a time: one whole read per read of x
+# at most.
+WHOLE_READS = {"Point3D.asArray": "Point3D.x", "Vector3D.asArray": "Vector3D.x"}
+
+
+def steps_member(member):
+    """The member of the steps as written that a call of ``member`` stands for."""
+    return WHOLE_READS.get(member, member)
+
+
+def read_more_often(calls, written, only_written=False):
+    """The members called more often than the steps as written read them,
+    sorted; with ``only_written``, of the members the steps read at all."""
+    return sorted(m for m, n in calls.items()
+                  if (not only_written or steps_member(m) in written) and n > written.get(steps_member(m), 0))
+
+
 def recorded(run):
     """(result, seconds, seconds inside the stand-in, calls by member)."""
     RECORDER.counts.clear()

@@ -27,7 +27,7 @@ import math
 import os
 import tempfile
 
-from bench_host import bookkeeping_per_call, recorded
+from bench_host import bookkeeping_per_call, read_more_often, recorded
 
 os.environ["APPDATA"] = tempfile.mkdtemp(prefix="borvia-bench-")
 
@@ -437,7 +437,7 @@ def bench(hole_count, repeat, bookkeeping_s):
         lambda: run_builders(StepsAsWritten, steps_setup, library, preset, state.ui, holes, spot_drill))
     assert fingerprint(made) == fingerprint(written), "the builders and the steps disagree"
     assert not state.ui.messages, [m.text for m in state.ui.messages]
-    over = sorted(m for m, n in calls.items() if n > written_calls.get(m, 0))
+    over = read_more_often(calls, written_calls)
     return {"per_hole_us": elapsed / hole_count * 1e6, "outside": 1 - inside / elapsed, "operations": len(made),
             "bookkeeping": sum(calls.values()) * bookkeeping_s / elapsed,
             "calls": calls, "written": written_calls, "over": over}

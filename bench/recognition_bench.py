@@ -23,7 +23,7 @@ import gc
 import math
 import time
 
-from bench_host import bookkeeping_per_call, recorded
+from bench_host import bookkeeping_per_call, read_more_often, recorded, steps_member
 
 import adsk.core  # noqa: E402
 import adsk.fusion  # noqa: E402
@@ -194,7 +194,7 @@ def bench(hole_count, body_count, collect_part, repeat):
     found = [(r["actual_diameters_cm"], r["thread_designation"] or None) for r in records or []]
     assert len(found) == hole_count and found == written, "the recognition and the steps disagree"
     assert not state.ui.messages, state.ui.messages
-    over = sorted(m for m, n in calls.items() if n > written_calls.get(m, 0))
+    over = read_more_often(calls, written_calls)
     return {"per_hole_us": elapsed / hole_count * 1e6, "outside": 1 - inside / elapsed,
             "bookkeeping": sum(calls.values()) * BOOKKEEPING_S / elapsed,
             "calls": calls, "written": written_calls, "over": over}
@@ -205,7 +205,10 @@ def print_calls(result, hole_count):
     print(f"    {'member':36} {'per hole':>9} {'steps':>9}")
     for member in members:
         ours, steps = result["calls"].get(member, 0), result["written"].get(member, 0)
-        print(f"    {member:36} {ours / hole_count:9.2f} {steps / hole_count:9.2f}")
+        shown = f"{steps / hole_count:9.2f}"
+        if steps_member(member) != member:  # a whole read, against the coordinate read it stands for
+            shown = f"{'(' + steps_member(member).split('.')[1] + ')':>9}"
+        print(f"    {member:36} {ours / hole_count:9.2f} {shown}")
 
 
 def thread_match_timing():

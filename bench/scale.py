@@ -9,10 +9,12 @@ It runs the three benchmarks beside it (recognition_bench.py,
 builders_bench.py, run_bench.py) with the same sizes, each printing what it
 prints on its own (time per hole, host calls by member against the steps
 as written, the share of the time outside the stand-in), then the whole
-run's host calls per hole by member against the recognition's and the
-builders' steps as written on the run's own plate and library, and ends
-with the goal: time per hole at the largest size within 1.3 times that at
-the smallest, for each of the three.
+run's host calls per hole, in all beside the steps as written (the
+recognition's and the builders' steps as written on the run's own plate and
+library, with the run's own calls) and by member against them, and ends
+with the goals: time per hole at the largest size within 1.3 times that at
+the smallest, for each of the three, and at most 40 host calls per hole for
+the whole run at the largest size.
 """
 
 import argparse
@@ -33,6 +35,7 @@ import adsk.core  # noqa: E402
 from testkit import host, user  # noqa: E402
 
 GOAL = 1.3
+CALLS_GOAL = 40  # host calls per hole of the whole run
 LIBRARY_URL = "toollibraryroot://Local/" + run_bench.LIBRARY
 CHAMFER_SPOT_DRILL_CM = 1.0
 
@@ -87,6 +90,13 @@ def run_steps_as_written(cam_core, plate):
     return written
 
 
+def steps_total(by_member, written):
+    """Host calls of the whole run with the recognition and the builders
+    following their steps as written: those steps' calls and the run's own."""
+    own = sum(n for member, n in by_member.items() if bench_host.steps_member(member) not in written)
+    return sum(written.values()) + own
+
+
 def whole_run(sizes, repeat, show_calls, library_file):
     target = Path(adsk.cam.local_library_folder()) / run_bench.LIBRARY
     target.parent.mkdir(parents=True, exist_ok=True)
@@ -95,27 +105,34 @@ def whole_run(sizes, repeat, show_calls, library_file):
     import cam_core
     user.stop_addin()
     clock = run_bench.StageClock(cam_core)
-    per_hole = {}
+    per_hole, calls_per_hole = {}, {}
     for size in sizes:
         with host.unrecorded():
             plate = run_bench.build_plate(size)
         runs = [run_bench.one_run(cam_core, clock, size, plate) for _ in range(repeat)]
         total, stages, calls, outside, operations, messages, by_member = min(runs, key=lambda run: run[0])
         per_hole[size] = total / size * 1e6
+        calls_per_hole[size] = calls / size
+        written = run_steps_as_written(cam_core, plate)
         print(f"  {size} holes, {operations} operations: {per_hole[size]:.1f} us per hole ("
               + ", ".join(f"{stage} {seconds / size * 1e6:.1f}" for stage, seconds in stages.items())
-              + f"); {calls / size:.1f} host calls per hole; {outside:.0%} of the time outside the stand-in")
+              + f"); {calls / size:.1f} host calls per hole (the steps as written: "
+              f"{steps_total(by_member, written) / size:.1f}); {outside:.0%} of the time outside the stand-in")
         if not messages or not messages[-1].startswith("Borvia completed"):
             print(f"    the run ended with: {messages[-1:] or 'no message'}")
-        written = run_steps_as_written(cam_core, plate)
-        over = sorted(m for m, n in by_member.items() if m in written and n > written[m])
+        over = bench_host.read_more_often(by_member, written, only_written=True)
         print(f"    members read more often than the recognition's and builders' steps: {', '.join(over) or 'none'}")
         if show_calls:
             print(f"    {'member':36} {'per hole':>9} {'steps':>9}")
             for member in sorted(set(by_member) | set(written)):
-                steps = f"{written[member] / size:9.2f}" if member in written else f"{'(run)':>9}"
+                if member in written:
+                    steps = f"{written[member] / size:9.2f}"
+                elif bench_host.steps_member(member) in written:
+                    steps = f"{'(' + bench_host.steps_member(member).split('.')[1] + ')':>9}"
+                else:
+                    steps = f"{'(run)':>9}"
                 print(f"    {member:36} {by_member.get(member, 0) / size:9.2f} {steps}")
-    return per_hole
+    return per_hole, calls_per_hole
 
 
 def main():
@@ -132,12 +149,16 @@ def main():
     print("Builders:")
     results["builders"] = builders(arguments.sizes, arguments.repeat)
     print("Whole run:")
-    results["whole run"] = whole_run(arguments.sizes, arguments.repeat, arguments.calls, arguments.library)
+    results["whole run"], calls_per_hole = whole_run(arguments.sizes, arguments.repeat, arguments.calls,
+                                                     arguments.library)
     smallest, largest = min(arguments.sizes), max(arguments.sizes)
     print(f"Time per hole at {largest} holes against {smallest} (goal: at most {GOAL}):")
     for name, per_hole in results.items():
         ratio = per_hole[largest] / per_hole[smallest]
         print(f"  {name}: {ratio:.2f} {'met' if ratio <= GOAL else 'MISSED'}")
+    calls = calls_per_hole[largest]
+    print(f"Host calls per hole of the whole run at {largest} holes (goal: at most {CALLS_GOAL}): "
+          f"{calls:.1f} {'met' if calls <= CALLS_GOAL else 'MISSED'}")
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 #include "hole_reading.hpp"
 
 #include "borvia/numbers.hpp"
+#include "borvia/wall_radii.hpp"
 #include "cutting_number.hpp"
 
 namespace cam_core {
@@ -40,6 +41,8 @@ std::vector<py::object> wall_faces(py::handle hole) {
 }
 
 double face_diameter_cm(py::handle face) {
+  // Read once per run: the recognition of this run kept what it read.
+  if (const std::optional<double> radius = borvia::wall_radii::of(face)) return *radius * 2;
   return real_from(face.attr("geometry").attr("radius"), "the face radius") * 2;
 }
 

@@ -1,4 +1,5 @@
 #include "accessibility.hpp"
+#include "borvia/wall_radii.hpp"
 #include "recognition.hpp"
 #include "registration.hpp"
 
@@ -19,6 +20,10 @@ void register_recognition(py::module_& m) {
         return is_hole_accessible(top_center_pt, entry_dir, all_bodies, obstacles);
       },
       py::arg("top_center_pt"), py::arg("entry_dir"), py::arg("all_bodies"), py::arg("obstacles") = py::none());
+  // The main command's run brackets its recognition and building with
+  // these, so that the builders take the wall radii the recognition read.
+  m.def("_begin_run_readings", [] { borvia::wall_radii::open(); });
+  m.def("_end_run_readings", [] { borvia::wall_radii::close(); });
 }
 
 }  // namespace cam_core

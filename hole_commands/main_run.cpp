@@ -34,6 +34,22 @@ py::object recognised_holes(const RunSettings& settings, py::handle ui) {
   return holes;
 }
 
+// The wall radii the recognition reads are kept for this run's builders,
+// and dropped when the building ends, however it ends.
+template <typename Body>
+void with_run_readings(Body&& body) {
+  cam_core_value("_begin_run_readings")();
+  try {
+    body();
+  } catch (...) {
+    // The building's own failure is the one reported; a memo left open is
+    // dropped by the next run's beginning.
+    borvia::ignore_failure([] { cam_core_value("_end_run_readings")(); });
+    throw;
+  }
+  cam_core_value("_end_run_readings")();
+}
+
 void run_stages(py::handle app, py::handle ui, py::handle inputs, borvia::StoreFileNotices& notices) {
   const std::optional<RunSettings> settings = read_run_inputs(app, ui, inputs);
   if (!settings) return;
@@ -43,11 +59,14 @@ void run_stages(py::handle app, py::handle ui, py::handle inputs, borvia::StoreF
     gathering = build_axis_mode(*settings, ui);
     if (!gathering) return;
   } else {
-    py::object holes = recognised_holes(*settings, ui);
-    if (holes.is_none()) return;
-    const HoleFamilies families = sort_holes(holes, settings->options, settings->window);
-    gathering.emplace();
-    build_normal_mode(*settings, ui, holes, families, *gathering);
+    with_run_readings([&] {
+      py::object holes = recognised_holes(*settings, ui);
+      if (holes.is_none()) return;
+      const HoleFamilies families = sort_holes(holes, settings->options, settings->window);
+      gathering.emplace();
+      build_normal_mode(*settings, ui, holes, families, *gathering);
+    });
+    if (!gathering) return;
   }
   // Before the report, which would otherwise read as if the user's own
   // limits had been used.

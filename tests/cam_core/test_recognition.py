@@ -2,6 +2,7 @@
 and diameters, the thread match, and the failure message."""
 
 import math
+import random
 
 import pytest
 
@@ -190,6 +191,59 @@ def test_any_full_circle_of_the_top_wall_can_show_the_opening(host_state):
     assert summary(analyse(host_state, [plate])) == [("Counterbore", [1.0, 0.6], [False, True])]
 
 
+def every_kind_of_hole():
+    """Models whose holes share what recognition reads once per walk: the
+    plate's top and bottom faces, bodies, an occurrence, a fixture."""
+    plate = parts.make_plate(size=(20.0, 6.0), thickness=2.0)
+    for x, stack, options in [
+            (2, [(0.68, None)], THROUGH),
+            (4, [(1.1, 0.65), (0.66, None)], THROUGH),
+            (6, [(0.6779, 1.5)], {"bottom": "cone"}),
+            (8, [(0.68, None)], {"through": True, "bottom_edge_first": True}),
+            (10, [(0.68, 1.0)], {"from_bottom": True}),
+            (12, [(0.5, 0.4), (0.5, None)], {"through": True, "seam": True}),
+            (14, [(0.68, None)], THROUGH),   # under the bridge
+            (16, [(0.68, None)], THROUGH),   # under the fixture
+            (18, [(3.0, None)], THROUGH)]:
+        parts.add_hole(plate, x, 3, stack, **options)
+    parts.add_bridge(plate._d.component, 14, 3, z_bottom=0.5, span=(1.0, 1.0))
+    clamp = parts.make_component("Clamp")
+    parts.make_box((15.5, 2.5, 0.5), (16.5, 3.5, 1.0), component=clamp, name="Clamp")
+    top, bottom = parts.make_stacked_plates((1.0, 1.0), size=(6.0, 6.0), top_z=0.0)
+    parts.add_hole(top, 3, 3, [(0.5, None)], through=True)
+    parts.add_hole(bottom, 3, 3, [(0.3, None)], through=True)
+    part = parts.make_component("Part")
+    placed = parts.make_plate(size=(6.0, 6.0), component=part)
+    parts.add_counterbore(placed, 3, 3, 1.0, 0.3, 0.6)
+    occurrence = parts.make_occurrence(part, parts.rotated_frame((30.0, 0.0, 0.0), rotate_z_deg=30.0))
+    return [plate, top, bottom, occurrence], [parts.make_occurrence(clamp)]
+
+
+def comparable(records):
+    """Each record as its faces' tokens and values, in the order of its top
+    face's token."""
+    return sorted(([face.entityToken for face in r["all_faces"]],
+                   [(s["face"].entityToken, s["is_through"]) for s in r["is_through_segments"]],
+                   r["actual_diameters_cm"], r["thread_designation"], r["tap_face"].entityToken,
+                   r["report_type_str"], r["report_diameters"]) for r in records)
+
+
+@pytest.mark.parametrize("seed", [1, 2, 3])
+def test_the_records_do_not_depend_on_the_order_of_the_holes(host_state, seed):
+    models, fixtures = every_kind_of_hole()
+    in_order = comparable(analyse(host_state, models, fixtures))
+    shuffle = random.Random(seed).shuffle
+    for body in (models[0], models[1], models[2], models[3].component.bRepBodies[0]):
+        shuffle(body._d.faces)
+    shuffle(models)
+    assert comparable(analyse(host_state, models, fixtures)) == in_order
+    # Neither the hole opening downward nor those under the bridge and the
+    # fixture.
+    assert sorted(record[5] for record in in_order) == [
+        "Counterbore"] * 3 + ["Simple Hole"] * 4 + ["Simple Hole (Thread Match: M8x1.25)"]
+    assert host_state.ui.messages == []
+
+
 def test_occurrence_bodies_are_walked_and_other_models_ignored(host_state):
     component = parts.make_component("Part")
     plate = parts.make_plate(component=component)
@@ -340,4 +394,17 @@ def test_a_failure_without_a_user_interface_returns_none_quietly(host_state):
 def test_a_fault_inside_the_accessibility_test_leaves_the_hole_accessible(host_state):
     host.fail(Component, "findBRepUsingRay")
     assert summary(analyse(host_state, bridged(True))) == [("Simple Hole", [0.5], [True])]
+    assert host_state.ui.messages == []
+
+
+def test_a_ray_set_up_that_fails_for_one_hole_is_tried_again_for_the_next(host_state):
+    plate = parts.make_plate()
+    walls = []
+    for x in (3.0, 7.0):
+        walls += parts.add_hole(plate, x, 5, [(0.5, None)], through=True).walls
+        parts.add_bridge(plate._d.component, x, 5, z_bottom=1.0, span=(1.0, 1.0))
+    host.fail(Vector3D, "normalize", calls=1)
+    # The first hole counts as accessible; the second is blocked as it is.
+    [record] = analyse(host_state, [plate])
+    assert record["all_faces"] == walls[:1]
     assert host_state.ui.messages == []

@@ -103,7 +103,7 @@ def test_an_occurrence_whose_bodies_cannot_be_read_gives_what_was_listed(host_st
     assert host_state.ui.messages[0].text.startswith("Hole Analysis Failed:\n")
 
 
-def test_the_thread_table_is_fetched_from_cam_core_once_per_hole(host_state, monkeypatch):
+def test_the_thread_table_is_fetched_from_cam_core_once_per_survey(host_state, monkeypatch):
     fetched = []
 
     def get_thread_db(*args):
@@ -116,7 +116,10 @@ def test_the_thread_table_is_fetched_from_cam_core_once_per_hole(host_state, mon
     parts.add_hole(plate, 5, 5, [(0.5, None)], through=True, rims="arcs")   # no circle: no hole
     parts.add_hole(plate, 8, 5, [(0.6779, None)], through=True)
     assert [r["thread_designation"] for r in survey(host_state, [plate])] == ["", "M8x1.25"]
-    assert fetched == [(), ()]
+    assert fetched == [()]
+    # Without a hole there is nothing to match, and no table is fetched.
+    assert survey(host_state, [parts.make_plate()]) is None
+    assert fetched == [()]
 
 
 def test_no_recognisable_hole_gives_none(host_state):

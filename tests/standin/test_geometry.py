@@ -111,6 +111,22 @@ class TestInPlace:
         assert wcs.asArray() == before
         assert copy.asArray() != before
 
+    @pytest.mark.parametrize("kind, change", [
+        (Point3D, lambda p: p.translateBy(Vector3D.create(1.0, 1.0, 1.0))),
+        (Vector3D, lambda v: v.scaleBy(2.0)),
+    ])
+    def test_as_array_is_the_coordinates_taken_whole_and_counted(self, kind, change):
+        from adsk._host import RECORDER
+
+        obj = kind.create(1.5, -2.0, 0.25)
+        RECORDER.counts.clear()
+        whole = obj.asArray()
+        change(obj)
+        assert tuple(whole) == (1.5, -2.0, 0.25)  # taken at the call, not a view
+        assert RECORDER.count(f"{kind.__name__}.asArray") == 1
+        with pytest.raises(TypeError):
+            obj.asArray(0)
+
     def test_zero_vector_does_not_normalize(self):
         v = Vector3D.create(0.0, 0.0, 0.0)
         assert v.normalize() is False

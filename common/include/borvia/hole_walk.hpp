@@ -16,8 +16,8 @@ struct HoleWalkOptions {
   // `top_center` (model coordinates), given every body of the walk. Left
   // empty, every hole that opens upward is taken.
   std::function<bool(py::handle top_center, py::handle bodies)> is_accessible;
-  // The thread table to match the smallest diameter against, fetched for
-  // each hole.
+  // The thread table to match the smallest diameter against, fetched at the
+  // first hole found and used for every hole of the walk.
   std::function<py::object()> thread_table;
   // An occurrence whose bodies cannot be listed contributes the bodies
   // listed before the failure, and the walk goes on; otherwise the failure
