@@ -219,6 +219,11 @@ def main():
             reached = run(arguments, appdata)
     except KeyboardInterrupt:
         refuse("interrupted", 128 + signal.SIGINT)
+    except BrokenPipeError:
+        # The reader of the output (head, less) stopped reading: nothing
+        # more is shown, also not at the interpreter's exit.
+        os.dup2(os.open(os.devnull, os.O_WRONLY), sys.stdout.fileno())
+        sys.exit(128 + signal.SIGPIPE)
     if not reached:
         sys.exit("The run did not reach its final report; see the messages above.")
 

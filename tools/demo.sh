@@ -21,8 +21,9 @@ done
 if [ "$build" -eq 1 ]; then
   "$project/tools/ensure-tools.sh"
   if ! compgen -G "$project/build/Borvia/cam_core*" >/dev/null; then
+    # About 8 minutes of processor time, shared over the cores.
     minutes=$(( (8 + $(nproc) - 1) / $(nproc) ))
-    echo "Building the add-in first: about $minutes min on this machine's $(nproc) cores, once; later runs reuse it."
+    echo "Building the add-in first: roughly $minutes to $(( 3 * minutes )) min on this machine, once; later runs reuse it."
   fi
   build_log="$(mktemp)"
   trap 'rm -f "$build_log"' EXIT

@@ -225,3 +225,11 @@ def test_a_library_under_any_name_is_listed_and_run(tmp_path, name, listed):
 
     assert (run.returncode, stderr) == (0, "")
     assert f"  Tool library:   Borvia demo/{listed} (a copy of {name})" in summary(stdout)
+
+
+def test_output_nobody_reads_any_more_ends_the_run_quietly(tmp_path):
+    run = demo_py(tmp_path)
+    run.stdout.close()  # as "| head" does once it has its lines
+
+    assert (run.wait(timeout=120), run.stderr.read()) == (128 + signal.SIGPIPE, "")
+    assert left_behind(tmp_path) == []
