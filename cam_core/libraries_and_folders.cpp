@@ -9,6 +9,7 @@
 #include "borvia/host.hpp"
 #include "borvia/numbers.hpp"
 #include "libraries_and_folders.hpp"
+#include "library_folder_walk.hpp"
 #include "registration.hpp"
 
 namespace cam_core {
@@ -38,16 +39,7 @@ py::dict list_tool_libraries(const py::object& ui) {
     show_if_set(ui, NO_LIBRARY_FOLDER_TEXT + py::str(library_folder).cast<std::string>());
     return py::dict();
   }
-  const py::object pattern = os_path.attr("join")(library_folder, "**", "*.json");
-  py::dict libraries;
-  for (const py::handle found : py::module_::import("glob").attr("glob")(pattern, py::arg("recursive") = true)) {
-    // The pattern also matches folders named like a library.
-    if (!py::bool_(os_path.attr("isfile")(found))) continue;
-    const py::object relative =
-        os_path.attr("relpath")(found, library_folder).attr("replace")(os.attr("sep"), "/");
-    libraries[relative] = relative;
-  }
-  return libraries;
+  return list_json_files(library_folder);
 }
 
 py::dict get_local_tool_libraries(const py::object& ui) {

@@ -5,23 +5,32 @@ Starts the add-in, opens the main command on the sample plate
 (tools/demo/sample_tools.json, in the host's export form), ticks every
 operation family, presses OK, and prints a summary, the setup's folders and
 operations with their key parameters, and every message shown. Writes a top
-view of the part as SVG.
+view of the part as SVG. The host's application data folder is a temporary
+folder, removed when the demo ends, however it ends.
 
     python3 tools/demo.py [--library FILE] [--inch] [--svg PATH]
+
+tools/demo.sh checks these options, builds the add-in unless --no-build is
+given, and then runs this file, which never builds.
 """
 
-import argparse
+import importlib.util
 import os
 import shutil
+import signal
 import sys
 import tempfile
 import time
+from collections import Counter
 from pathlib import Path
 
 PROJECT_DIR = Path(__file__).resolve().parent.parent
 DEMO_DIR = PROJECT_DIR / "tools" / "demo"
 sys.path[:0] = [str(DEMO_DIR), str(PROJECT_DIR / "standin"),
                 os.environ.get("BORVIA_ADDIN_DIR", str(PROJECT_DIR / "build" / "Borvia"))]
+
+import options  # noqa: E402
+import outcome  # noqa: E402
 
 KEY_PARAMETERS = (
     ("speed", ("tool_spindleSpeed",)),
@@ -34,29 +43,19 @@ FAMILY_BOXES = ("createNormalDrillingOps", "createThreadCuttingOps", "createTapp
                 "createChamferOps")
 
 
-def parse_arguments():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--library", metavar="FILE", help="a tool library exported from the host (JSON)")
-    parser.add_argument("--inch", action="store_true", help="run in an inch document")
-    parser.add_argument("--svg", metavar="PATH", default=str(PROJECT_DIR / "build" / "demo" / "top_view.svg"),
-                        help="where to write the top view (default: %(default)s)")
-    arguments = parser.parse_args()
-    if arguments.library and not Path(arguments.library).is_file():
-        parser.error(f"--library: no such file: {arguments.library}")
-    return arguments
-
-
-def install_library(appdata, library_file):
-    """Lays the library into the host's local library folder; answers its
-    name as the main dialog lists it."""
+def install_library(appdata, source):
+    """Lays the library into the host's local library folder under a name
+    the add-in lists (ending in ".json", not hidden); answers that name as
+    the main dialog lists it."""
     from adsk.cam import local_library_folder
 
-    source = Path(library_file) if library_file else DEMO_DIR / "sample_tools.json"
-    relative = f"Borvia demo/{source.name}"
-    target = Path(local_library_folder(appdata)) / "Borvia demo" / source.name
+    name = source.name.lstrip(".") or "library"
+    if not name.endswith(".json"):
+        name += ".json"
+    target = Path(local_library_folder(appdata)) / "Borvia demo" / name
     target.parent.mkdir(parents=True, exist_ok=True)
     shutil.copyfile(source, target)
-    return relative
+    return f"Borvia demo/{name}"
 
 
 def tool_text(tool):
@@ -104,15 +103,27 @@ def print_tree(operations, written, indent="  "):
             print(f"{indent}    {line}")
 
 
-def run(arguments):
+def where_text(setup):
+    """Where the setup's operations are: each folder with the number of
+    operations in it, then those directly in the setup by family."""
+    folders = [f"{item.name} {len(outcome.operations_of(item.operations))}"
+               for item in setup.operations if item.strategy == "folder"]
+    loose = Counter(outcome.family_of(item) for item in setup.operations if item.strategy != "folder")
+    parts = []
+    if folders:
+        parts.append(f"{len(folders)} folder{'s' if len(folders) != 1 else ''}: " + ", ".join(folders))
+    if loose:
+        parts.append("in the setup itself: " + ", ".join(f"{family} {n}" for family, n in sorted(loose.items())))
+    return "; ".join(parts) or "none"
+
+
+def run(arguments, appdata):
     from testkit import host, user
-    import outcome
     import sample_part
     import top_view
 
-    appdata = tempfile.mkdtemp(prefix="borvia-demo-")
     os.environ["APPDATA"] = appdata
-    library_name = install_library(appdata, arguments.library)
+    library_name = install_library(appdata, Path(arguments.library or PROJECT_DIR / options.SAMPLE_LIBRARY))
     units = "in" if arguments.inch else "mm"
 
     state = host.install(units)
@@ -131,6 +142,7 @@ def run(arguments):
     user.select_item(command, "minThreadCut", smallest)
     user.select_item(command, "maxThreadCut", largest)
     command.commandInputs.itemById("chamferSpotDrillDia").value = settings["chamfer_tool_diameter"][units]
+    material = command.commandInputs.itemById("materialPreset").selectedItem.name
 
     started = time.perf_counter()
     user.press_ok(command)
@@ -144,24 +156,27 @@ def run(arguments):
     window_mm = (table[smallest][3], table[largest][3])
     holes = outcome.outcomes(part, setup, recognised, window_mm, tapping_on=True)
 
-    svg_path = Path(arguments.svg)
-    svg_path.parent.mkdir(parents=True, exist_ok=True)
-    svg_path.write_text(top_view.render(part, holes), encoding="utf-8")
+    try:
+        arguments.svg.parent.mkdir(parents=True, exist_ok=True)
+        arguments.svg.write_text(top_view.render(part, holes), encoding="utf-8")
+    except OSError as error:
+        refuse(f"--svg {arguments.svg}: cannot be written: {error.strerror}")
 
     counts = outcome.summary_counts(setup)
-    folders = [item for item in setup.operations if item.strategy == "folder"]
     plate = part.description["plate"]
     size = " x ".join(f"{v:g}" for v in plate["size_mm"] + [plate["thickness_mm"]])
     unit_name = "an inch" if arguments.inch else "a millimetre"
     print(f"Borvia on the sample part: {plate['name']} ({size} mm) in {unit_name} document")
-    print(f"  Tool library:   {library_name}")
+    print(f"  Material:       the preset {material}")
+    print(f"  Tool library:   {library_name} (a copy of {arguments.library or options.SAMPLE_LIBRARY})")
     print(f"  Holes:          {len(part.holes)} in the part, {len(recognised)} recognised")
-    print(f"  Operations:     {sum(counts.values())} in {len(folders)} folders: " +
+    print(f"  Operations:     {sum(counts.values())}: " +
           ", ".join(f"{family} {n}" for family, n in sorted(counts.items())))
+    print(f"  Where:          {where_text(setup)}")
     skipped = [f"{h.hole['name']} ({h.reason})" for h in holes if h.reason]
     print(f"  Not machined:   {', '.join(skipped) or 'none'}")
     print(f"  Time taken:     {elapsed:.2f} s, from OK to the final report")
-    print(f"  Top view:       {svg_path}")
+    print(f"  Top view:       {arguments.svg}")
     print()
     print(f"Setup '{setup.name}':")
     print_tree(setup.operations, written_parameters())
@@ -184,6 +199,34 @@ def run(arguments):
     return any(message.text.startswith("Borvia completed:") for message in state.ui.messages)
 
 
-if __name__ == "__main__":
-    if not run(parse_arguments()):
+def refuse(line, status=1):
+    print(f"{options.COMMAND}: {line}", file=sys.stderr)
+    sys.exit(status)
+
+
+def stop_on_terminate(signum, frame):
+    # As an interrupt does, so that the temporary folder goes too.
+    raise SystemExit(128 + signum)
+
+
+def main():
+    arguments = options.parse()
+    if importlib.util.find_spec("cam_core") is None:
+        refuse("the add-in is not built: run tools/demo.sh without --no-build")
+    signal.signal(signal.SIGTERM, stop_on_terminate)
+    try:
+        with tempfile.TemporaryDirectory(prefix="borvia-demo-") as appdata:
+            reached = run(arguments, appdata)
+    except KeyboardInterrupt:
+        refuse("interrupted", 128 + signal.SIGINT)
+    except BrokenPipeError:
+        # The reader of the output (head, less) stopped reading: nothing
+        # more is shown, also not at the interpreter's exit.
+        os.dup2(os.open(os.devnull, os.O_WRONLY), sys.stdout.fileno())
+        sys.exit(128 + signal.SIGPIPE)
+    if not reached:
         sys.exit("The run did not reach its final report; see the messages above.")
+
+
+if __name__ == "__main__":
+    main()

@@ -21,7 +21,7 @@ from ._parameters import CAMParameter, CAMParameters, _ByName
 __all__ = [
     "CRITERIA_TOLERANCE_CM", "LOCAL_LIBRARY_ROOT", "Tool", "ToolPreset", "ToolPresets",
     "ToolQueryResult", "ToolQueryCriteria", "ToolQuery", "ToolLibrary", "ToolLibraries",
-    "LibraryManager", "CAMManager", "local_library_folder", "tool_from_entry",
+    "LibraryManager", "CAMManager", "local_library_folder", "read_library", "tool_from_entry",
 ]
 
 # Real-valued tool criteria match when they differ by at most this (cm).
@@ -229,13 +229,15 @@ class ToolLibraries:
             relative = text[len(LOCAL_LIBRARY_ROOT):]
             path = os.path.join(local_library_folder(), *relative.split("/"))
             if os.path.isfile(path):
-                library = _read_library(path)
+                library = read_library(path)
                 self.registry[text] = library
         LOG.add("toolLibraryAtURL", url=text, library=library)
         return library
 
 
-def _read_library(path):
+def read_library(path):
+    """The library of an export file, as the host reads it; a file that is
+    not one raises ``HostError``."""
     with open(path, encoding="utf-8") as handle:
         try:
             data = json.load(handle)

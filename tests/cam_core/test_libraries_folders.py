@@ -2,6 +2,7 @@
 the diameter text of operation names."""
 
 import glob
+import os
 
 import pytest
 
@@ -70,6 +71,102 @@ class TestToolLibraries:
             assert text.endswith("PermissionError: the library folder cannot be read\n")
         else:
             assert texts(host_state.ui) == []
+
+
+def write_libraries(local, *relatives):
+    for relative in relatives:
+        (local / relative).parent.mkdir(parents=True, exist_ok=True)
+        (local / relative).write_text("{}")
+
+
+def link(path, target):
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.symlink_to(target)
+
+
+class TestToolLibraryFolderNames:
+    @pytest.mark.parametrize("folder_name", ["Jo [Work]", "Shop*", "a?b", "[!x] 50%", "[]"])
+    def test_the_folder_path_is_taken_as_written(self, host_state, tmp_path, monkeypatch, folder_name):
+        appdata = tmp_path / folder_name
+        monkeypatch.setenv("APPDATA", str(appdata))
+        write_libraries(local_library_folder(appdata), "Mill.json", "Shop [old]/Taps.json", "[T] drills.json")
+
+        libraries = cam_core._get_local_tool_libraries(host_state.ui)
+
+        assert sorted(libraries.items()) == [(name, name) for name in
+                                             ["Mill.json", "Shop [old]/Taps.json", "[T] drills.json"]]
+        assert texts(host_state.ui) == []
+
+    def test_the_order_is_that_of_the_recursive_pattern_search(self, host_state, appdata):
+        local = local_library_folder(appdata)
+        write_libraries(local, "b.json", "a.json", "Shop/z.json", "Shop/Old/y.json", "Shop/Old/x.json",
+                        "Mill/c.json", "Mill/Deep/Deeper/d.json", "e.json")
+        found = glob.glob(os.path.join(glob.escape(str(local)), "**", "*.json"), recursive=True)
+
+        libraries = cam_core._get_local_tool_libraries(host_state.ui)
+
+        assert list(libraries) == [os.path.relpath(path, local) for path in found]
+
+
+class TestToolLibraryLinks:
+    """Each folder is searched once, whichever links lead to it again."""
+
+    @pytest.mark.parametrize("links, listed", [
+        ({"loopA": "."}, []),
+        ({"loopA": ".", "loopB": "."}, []),
+        ({"Shop/back": ".."}, []),
+        ({"Shop/Old/up": "../..", "Shop/Old/here": "."}, []),
+        ({"Alias": "Shop"}, []),
+        ({"zAlias": "Shop/Old", "Alias": "Shop"}, []),
+        ({"Ext": "{outside}"}, ["Ext/Outside.json"]),
+        ({"Ext": "{outside}", "{outside}/back": "{local}", "{outside}/again": "."}, ["Ext/Outside.json"]),
+        ({"Visible": ".archive"}, ["Visible/Archived.json"]),
+        ({"Linked.json": "{outside}/Outside.json", "Broken.json": "{outside}/none.json",
+          "Gone": "{outside}/none"}, ["Linked.json"]),
+    ], ids=["a loop to the folder", "two loops", "a loop from a subfolder", "loops from deep down",
+            "a link to a subfolder", "links to two subfolders", "a link into a distinct folder",
+            "loops from the linked folder", "a link into a hidden folder", "links to files"])
+    @pytest.mark.parametrize("links_first", [True, False], ids=["links made first", "links made last"])
+    def test_each_library_is_listed_once_under_its_own_path(self, host_state, appdata, tmp_path,
+                                                            links, listed, links_first):
+        local = local_library_folder(appdata)
+        outside = tmp_path / "outside"
+        places = {"{local}": str(local), "{outside}": str(outside)}
+
+        def place(text):
+            for key, value in places.items():
+                text = text.replace(key, value)
+            return text
+
+        def make_links():
+            for name, target in links.items():
+                link(local / place(name), place(target))
+
+        local.mkdir(parents=True)
+        if links_first:
+            make_links()
+        write_libraries(local, "Mill.json", "Shop/Drills.json", "Shop/Old/Taps.json", ".archive/Archived.json")
+        write_libraries(outside, "Outside.json")
+        if not links_first:
+            make_links()
+
+        libraries = cam_core._get_local_tool_libraries(host_state.ui)
+
+        assert sorted(libraries.items()) == [(name, name) for name in sorted(
+            ["Mill.json", "Shop/Drills.json", "Shop/Old/Taps.json"] + listed)]
+        assert texts(host_state.ui) == []
+
+    def test_a_folder_two_links_lead_to_is_listed_under_the_first_in_the_search(self, host_state, appdata,
+                                                                                tmp_path):
+        local = local_library_folder(appdata)
+        write_libraries(tmp_path / "outside", "Outside.json")
+        for name in ("First", "Second"):
+            link(local / name, tmp_path / "outside")
+        first = next(entry.name for entry in os.scandir(local))
+
+        libraries = cam_core._get_local_tool_libraries(host_state.ui)
+
+        assert libraries == {f"{first}/Outside.json": f"{first}/Outside.json"}
 
 
 @pytest.fixture
