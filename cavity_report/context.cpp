@@ -10,7 +10,7 @@ namespace cavity_report {
 void register_context(py::module_& m) {
   m.def(
       "get_cam_context",
-      [](py::object app) {
+      [](py::object app) -> py::tuple {
         const borvia::CamContextAttempt attempt = borvia::cam_context_of(app);
         if (attempt.context.is_none()) return py::make_tuple(py::none(), attempt.complaint);
         return py::make_tuple(attempt.context, py::none());

@@ -167,7 +167,7 @@ std::string format_fn_tiers(py::handle fn_tiers_list, bool to_inch) {
 py::tuple parse_fn_tiers(py::handle fn_tiers_str, py::handle ui, bool from_inch, const ShownTiers& shown) {
   if (!borvia::truthy(fn_tiers_str)) return py::make_tuple(py::list(), py::none());
   return borvia::handle_errors(
-      [&] {
+      [&]() -> py::tuple {
         try {
           return py::make_tuple(sorted_tiers(fn_tiers_str, from_inch, shown), py::none());
         } catch (const BadSegment& bad) {

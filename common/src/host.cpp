@@ -64,10 +64,15 @@ std::vector<py::object> unpack(py::handle values, size_t count) {
   } catch (py::error_already_set& error) {
     // The failure is the caller's unpacking: the compiled helper's frame is
     // no part of its trace.
-    py::object type = error.type();
     py::object value = error.value();
     value.attr("__traceback__") = py::none();
+#if PY_VERSION_HEX >= 0x030C0000
+    // The exception alone: the three-part form is deprecated from Python 3.12.
+    PyErr_SetRaisedException(value.release().ptr());
+#else
+    py::object type = error.type();
     PyErr_Restore(type.release().ptr(), value.release().ptr(), nullptr);
+#endif
     throw py::error_already_set();
   }
   std::vector<py::object> items;

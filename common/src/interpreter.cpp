@@ -11,9 +11,15 @@ bool answer(int result) {
 }  // namespace
 
 py::object builtin(const char* name) {
-  // PyEval_GetBuiltins answers a borrowed dict that never fails to exist
-  // while the interpreter runs.
-  PyObject* found = PyDict_GetItemString(PyEval_GetBuiltins(), name);
+  // The builtins of the running frame (the interpreter's when none runs);
+  // the borrowed form is deprecated from Python 3.13.
+#if PY_VERSION_HEX >= 0x030D0000
+  const auto builtins = py::reinterpret_steal<py::object>(PyEval_GetFrameBuiltins());
+  if (!builtins) throw py::error_already_set();
+#else
+  const auto builtins = py::reinterpret_borrow<py::object>(PyEval_GetBuiltins());
+#endif
+  PyObject* found = PyDict_GetItemString(builtins.ptr(), name);
   if (found == nullptr) throw py::key_error(name);
   return py::reinterpret_borrow<py::object>(found);
 }

@@ -6,6 +6,7 @@
 
 #include <pybind11/pybind11.h>
 
+#include <cstring>
 #include <exception>
 #include <utility>
 
@@ -33,6 +34,18 @@ PyObject* load_module(py::module_& module, Load&& load) {
 // or null with the load's error set.
 template <typename Load>
 PyObject* create_module(PyModuleDef* definition, Load&& load) {
+  // pybind11's own checks, as its entry runs them: a module built for another
+  // interpreter version refuses with an ImportError instead of running on an
+  // ABI it was not made for (a plain module file name carries no version),
+  // and pybind11's state is fetched from the interpreter that loads the
+  // module, not kept from an earlier one of the process.
+  PYBIND11_CHECK_PYTHON_VERSION
+  try {
+    PYBIND11_ENSURE_INTERNALS_READY
+  } catch (const std::exception& error) {
+    PyErr_SetString(PyExc_ImportError, error.what());
+    return nullptr;
+  }
   PyObject* created = PyModule_Create(definition);
   if (created == nullptr) return nullptr;
   auto module = py::reinterpret_steal<py::module_>(created);
