@@ -2,9 +2,20 @@
 message box that tells of one; shared by the tests of the dialogs and the
 run that load the stores."""
 
+import json
 import os
 
 import pytest
+
+
+def not_json(text):
+    """The reason given for `text`, in the words of this interpreter's JSON
+    reader, which change between versions."""
+    try:
+        json.loads(text)
+    except ValueError as error:
+        return "It is not valid JSON: {}.".format(error)
+    raise AssertionError("valid JSON: " + text)
 
 
 def fifo(path):
@@ -23,9 +34,7 @@ def dangling_link(path):
 # reason the message gives, "{path}" standing for the file's path).
 UNUSABLE_FILES = [
     pytest.param(b"", "It is not valid JSON: Expecting value: line 1 column 1 (char 0).", id="empty"),
-    pytest.param(b'{"max_spindle_rpm": 6000,}',
-                 "It is not valid JSON: Expecting property name enclosed in double quotes: "
-                 "line 1 column 26 (char 25).", id="not JSON"),
+    pytest.param(b'{"max_spindle_rpm": 6000,}', not_json('{"max_spindle_rpm": 6000,}'), id="not JSON"),
     pytest.param(b"6000", "It does not hold a JSON object.", id="a number"),
     pytest.param(b'["max_spindle_rpm"]', "It does not hold a JSON object.", id="an array"),
     pytest.param(b'{"\xff": 1}',
