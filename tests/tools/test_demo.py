@@ -139,9 +139,12 @@ def demo_py(tmp_path, *arguments):
     """tools/demo.py started in its own interpreter, its temporary folders in
     tmp_path/tmp."""
     (tmp_path / "tmp").mkdir(exist_ok=True)
+    # As in a terminal, Ctrl-C interrupts it, also when the tests run where
+    # interrupts are ignored (a job in the background), which it would inherit.
     return subprocess.Popen([sys.executable, str(DEMO_PY), "--svg", str(tmp_path / "top.svg"), *arguments],
                             cwd=tmp_path, env=dict(os.environ, TMPDIR=str(tmp_path / "tmp")),
-                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                            preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_DFL))
 
 
 def left_behind(tmp_path):
@@ -193,6 +196,8 @@ def test_a_run_stopped_midway_leaves_no_folder(tmp_path, stop, status, stderr):
     deadline = time.monotonic() + 60
     while not left_behind(tmp_path) and time.monotonic() < deadline and run.poll() is None:
         time.sleep(0.01)
+    if run.poll() is not None:
+        pytest.fail("the demo ended before it was stopped: {}\n{}{}".format(run.returncode, *run.communicate()))
     assert left_behind(tmp_path) != []
 
     run.send_signal(stop)
