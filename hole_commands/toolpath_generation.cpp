@@ -2,6 +2,7 @@
 
 #include "shared_state.hpp"
 
+#include <borvia/guard.hpp>
 #include <borvia/host.hpp>
 #include <borvia/interpreter.hpp>
 
@@ -43,15 +44,6 @@ bool wait_for_generation(py::handle future, py::handle progress) {
   return true;
 }
 
-// Hides the dialog while a polling failure is on its way to the catch-all;
-// a failing hide must not take the place of that failure.
-void hide_after_failure(py::handle progress) {
-  try {
-    progress.attr("hide")();
-  } catch (py::error_already_set&) {
-  }
-}
-
 std::string clean_up_note(py::handle cam) {
   py::object sweeper = bound("sweeper");
   if (sweeper.is_none()) return "";
@@ -75,8 +67,9 @@ void generate_and_report(py::handle operations, py::handle ui, py::handle contex
   try {
     completed = wait_for_generation(future, progress);
   } catch (...) {
-    // The catch-all's message must not stand behind a dialog that stays.
-    hide_after_failure(progress);
+    // The catch-all's message must not stand behind a dialog that stays;
+    // a failing hide must not take the place of the polling failure.
+    borvia::ignore_failure([&] { progress.attr("hide")(); });
     throw;
   }
   progress.attr("hide")();

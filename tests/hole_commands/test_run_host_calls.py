@@ -100,7 +100,7 @@ def test_the_radii_kept_for_the_builders_are_dropped_when_the_run_ends(start, ap
     assert [m.text.split("\n")[0] for m in state.ui.messages] == (
         ["Command Execution Failed:"] if building_fails else ["Borvia completed: 3 operation(s) created!"])
 
-    wall.geometry._radius = 0.4  # the model changed after the run
+    host.change(wall.geometry, "radius", 0.4)  # the model changed after the run
     plain = [record for record in kept[0] if not record["is_tapped"]]
     library = adsk.cam.CAMManager.get().libraryManager.toolLibraries.toolLibraryAtURL(
         adsk.core.URL.create(libraries.library_url("Shop/Tools.json")))
